@@ -1,0 +1,74 @@
+#include "naming/BatchReport.h"
+
+namespace {
+
+QString refusalReason(BatchReport::Refusal refusal) {
+    switch (refusal) {
+        case BatchReport::Refusal::InvalidName:
+            return QStringLiteral("ファイル名に使えない名前です");
+        case BatchReport::Refusal::WouldReplaceSource:
+            return QStringLiteral("作成元のファイルと同じ名前です");
+        case BatchReport::Refusal::NoDestination:
+            return QStringLiteral("保存先フォルダが指定されていません");
+    }
+    return {};
+}
+
+}  // namespace
+
+QString BatchReport::reason(FileError error) {
+    switch (error) {
+        case FileError::None:
+            return {};
+        case FileError::NotFound:
+            return QStringLiteral("ファイルまたはフォルダが見つかりません");
+        case FileError::AccessDenied:
+            return QStringLiteral("アクセスが拒否されました");
+        case FileError::AlreadyExists:
+            return QStringLiteral("同じ名前のファイルがあります");
+        case FileError::NoSpace:
+            return QStringLiteral("ディスクの空き容量が足りません");
+        case FileError::NameTooLong:
+            return QStringLiteral("ファイル名が長すぎます");
+        case FileError::NotAFolder:
+            return QStringLiteral("フォルダではありません");
+        case FileError::Other:
+            return QStringLiteral("処理できませんでした");
+    }
+    return {};
+}
+
+void BatchReport::addFailed(const QString& entry, FileError error) {
+    ++m_failed;
+    addProblem(entry, reason(error));
+}
+
+void BatchReport::addSkipped(const QString& entry, Refusal refusal) {
+    ++m_skipped;
+    addProblem(entry, refusalReason(refusal));
+}
+
+void BatchReport::addProblem(const QString& entry, const QString& reason) {
+    if (m_problems.size() < kListedProblems)
+        m_problems.append(entry + QStringLiteral("：") + reason);
+}
+
+MessageRequest BatchReport::closingMessage(NameMode mode) const {
+    const bool dummy = mode == NameMode::Dummy;
+    const QString title = dummy ? QStringLiteral("作成完了") : QStringLiteral("リネーム");
+    if (m_failed == 0 && m_skipped == 0) {
+        return {dummy ? QStringLiteral("ダミー作成完了！") : QStringLiteral("リネーム完了！"),
+                MessageButtons::Ok, MessageIcon::Information, title};
+    }
+    QString text =
+        (dummy ? QStringLiteral("ダミー作成を終えましたが、処理できないファイルがありました。")
+               : QStringLiteral("リネームを終えましたが、処理できないファイルがありました。")) +
+        QStringLiteral("\n\n完了 %1 件、失敗 %2 件、スキップ %3 件\n")
+            .arg(m_done)
+            .arg(m_failed)
+            .arg(m_skipped);
+    for (const QString& problem : m_problems) text += u'\n' + problem;
+    const qint64 unlisted = m_failed + m_skipped - m_problems.size();
+    if (unlisted > 0) text += QStringLiteral("\nほか %1 件").arg(unlisted);
+    return {text, MessageButtons::Ok, MessageIcon::Warning, title};
+}

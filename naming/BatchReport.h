@@ -1,0 +1,39 @@
+#pragma once
+
+#include "naming/NameOptions.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+
+#include <QList>
+#include <QString>
+
+// What happened to the files of one run, and the closing message that tells it.
+class BatchReport {
+public:
+    // Why a file was left alone by the run's own rules, not by the file system.
+    enum class Refusal { InvalidName, WouldReplaceSource, NoDestination };
+
+    void addDone() { ++m_done; }
+    void addFailed(const QString& entry, FileError error);
+    void addSkipped(const QString& entry, Refusal refusal);
+
+    qint64 done() const { return m_done; }
+    qint64 failed() const { return m_failed; }
+    qint64 skipped() const { return m_skipped; }
+
+    // The completion message of the mode when every file succeeded, else one warning
+    // with the counts and the first problems.
+    MessageRequest closingMessage(NameMode mode) const;
+
+    static QString reason(FileError error);
+
+private:
+    static constexpr qsizetype kListedProblems = 10;
+
+    void addProblem(const QString& entry, const QString& reason);
+
+    qint64 m_done = 0;
+    qint64 m_failed = 0;
+    qint64 m_skipped = 0;
+    QList<QString> m_problems;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "naming/BatchWindow.h"
+#include "naming/ProgressWindow.h"
+#include "platform/DateFormats.h"
+#include "platform/EventYield.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+
+#include <QByteArray>
+#include <QString>
+
+class BatchReport;
+
+// Everything the run talks to, passed in so that tests can use fakes.
+struct BatchServices {
+    BatchWindow& window;
+    ProgressWindowFactory& progress;
+    MessageBox& messages;
+    EventYield& events;
+    FileSystem& files;
+    DateFormats dateFormats;
+};
+
+// The batch run: for every file of the source folder, a dummy file in the destination
+// folder or a rename in place, with a progress window, a yield before every even index
+// and a closing message.
+class BatchRun {
+public:
+    explicit BatchRun(BatchServices services);
+
+    // Does nothing when a run is already in progress (a Create given during a yield).
+    void run();
+
+    bool isRunning() const { return m_running; }
+
+    // Cancel: no further file is processed; the usual closing message follows.
+    void requestStop();
+
+    // The program is ending: no further file is processed and nothing more is shown.
+    void abandon();
+
+    // Index of the file being processed.
+    qint64 iCount() const { return m_iCount; }
+
+private:
+    enum class Stop { None, Cancel, Abandon };
+
+    void runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing);
+    void makeDummy(const QString& sourceFolder, const FolderListing& listing, const QString& entry,
+                   const QString& dateLabel, const QString& sizeLabel, BatchReport& report);
+    void renameInPlace(const QString& sourceFolder, const QString& entry, const QString& dateLabel,
+                       const QString& sizeLabel, BatchReport& report);
+    bool destinationIsSource(const QString& destinationFolder, const QString& sourceFolder);
+    const QByteArray& dummyContent(const QString& comment);
+    QString cachedDateLabel(const LocalDateTime& lastModified);
+
+    BatchServices m_services;
+    bool m_running = false;
+    Stop m_stop = Stop::None;
+    qint64 m_iCount = 0;
+
+    // Per-run caches of values that are usually the same from one file to the next.
+    QString m_commentOfContent;
+    QByteArray m_content;
+    QString m_checkedDestination;
+    bool m_checkedDestinationIsSource = false;
+    LocalDateTime m_dateOfLabel;
+    QString m_dateLabel;
+};

@@ -1,0 +1,85 @@
+#include "naming/NameComposition.h"
+
+#include <cmath>
+
+namespace {
+
+// Position of the last "." counting from 1, or 0 when the name holds none.
+qsizetype lastDotPosition(const QString& name) {
+    return name.lastIndexOf(u'.') + 1;
+}
+
+// The additions shared by names and the preview, in their fixed order around the base.
+QString joinParts(const NameOptions& options, const QString& base, const QString& dateText,
+                  const QString& sizeText) {
+    QString name = base;
+    if (options.AddHead) name = options.HeadText + options.Separator + name;
+    if (options.AddDate) name += options.Separator + dateText;
+    if (options.AddSize) name += options.Separator + sizeText;
+    if (options.AddMedia) name += options.Separator + options.MediaText;
+    return name;
+}
+
+QString dummyExtension(const NameOptions& options) {
+    if (!options.AddExtension) return {};
+    return u'.' + (options.SpecifyExtension ? options.ExtensionText : QStringLiteral("txt"));
+}
+
+}  // namespace
+
+QString PutExtension(const QString& FileName) {
+    const qsizetype dot = lastDotPosition(FileName);
+    return dot == 0 ? QString() : FileName.left(dot - 1);
+}
+
+QString GetExtension(const QString& FileName) {
+    const qsizetype dot = lastDotPosition(FileName);
+    return dot == 0 ? QString() : FileName.mid(dot);
+}
+
+QString DateLabel(const LocalDateTime& lastModified, const DateFormats& formats) {
+    const QLocale& locale = formats.locale;
+    QString general = locale.toString(lastModified.date, formats.shortDate);
+    if (lastModified.time != QTime(0, 0))
+        general += u' ' + locale.toString(lastModified.time, formats.time);
+    const QDate day = locale.toDate(general.left(10), formats.shortDate);
+    // A system whose general text does not begin with a 10-character date reads nothing back
+    // from the cut; the label is then the long date of the file's own day.
+    return locale.toString(day.isValid() ? day : lastModified.date, formats.longDate);
+}
+
+QString SizeLabel(qint64 length) {
+    const qsizetype digits = QString::number(length).size();
+    double value = double(length);
+    const char* unit = "Byte";
+    if (digits >= 10) {
+        value /= 1073741824.0;
+        unit = "GB";
+    } else if (digits >= 7) {
+        value /= 1048576.0;
+        unit = "MB";
+    } else if (digits >= 4) {
+        value /= 1024.0;
+        unit = "KB";
+    }
+    // "##0.#" with a half rounding up; the separator always stands, written as ",".
+    const qint64 tenths = qint64(std::floor(value * 10.0 + 0.5));
+    QString text = QString::number(tenths / 10) + u',';
+    if (tenths % 10 != 0) text += QString::number(tenths % 10);
+    return text + QLatin1StringView(unit);
+}
+
+QString ComposeName(const NameOptions& options, const QString& FileName, const QString& dateLabel,
+                    const QString& sizeLabel) {
+    const QString name = joinParts(options, PutExtension(FileName), dateLabel, sizeLabel);
+    if (options.Mode == NameMode::Rename) return name + u'.' + GetExtension(FileName);
+    return name + dummyExtension(options);
+}
+
+QString PreviewText(const NameOptions& options, const QDate& today, const DateFormats& formats) {
+    const QString text =
+        joinParts(options, QStringLiteral("概存ファイル名"),
+                  formats.locale.toString(today, formats.longDate), QStringLiteral("123,4KB"));
+    if (options.Mode == NameMode::Rename) return text + QStringLiteral(".***");
+    return text + dummyExtension(options);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "naming/NameOptions.h"
+#include "platform/DateFormats.h"
+#include "platform/FileSystem.h"
+
+#include <QDate>
+#include <QString>
+
+// A file name split at its last ".": the part in front of it, empty when there is no ".".
+QString PutExtension(const QString& FileName);
+
+// The part behind the last ".", empty when there is no ".".
+QString GetExtension(const QString& FileName);
+
+// The long date of a file's last modification, reached through the system's general
+// date-time text cut to its first 10 characters.
+QString DateLabel(const LocalDateTime& lastModified, const DateFormats& formats);
+
+// A short size text such as "123,4KB".
+QString SizeLabel(qint64 length);
+
+// The new name, without folder, of one listed file; options.Mode is Dummy or Rename.
+QString ComposeName(const NameOptions& options, const QString& FileName, const QString& dateLabel,
+                    const QString& sizeLabel);
+
+// The sample shown by the preview label.
+QString PreviewText(const NameOptions& options, const QDate& today, const DateFormats& formats);

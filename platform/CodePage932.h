@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Code page 932 (Windows-31J: Shift-JIS with the NEC and IBM extensions), the code page of
+// the settings file and the dummy files, so that both move unchanged to Japanese Windows.
+namespace codepage932 {
+
+// A character that the code page cannot represent becomes "?".
+QByteArray encode(QStringView text);
+
+// A byte sequence that is not valid code page 932 becomes U+FFFD, one per bad sequence.
+QString decode(QByteArrayView bytes);
+
+}  // namespace codepage932

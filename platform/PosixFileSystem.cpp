@@ -1,0 +1,138 @@
+#include "platform/PosixFileSystem.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+FileError fromErrno(int code) {
+    switch (code) {
+        case 0:
+            return FileError::None;
+        case ENOENT:
+            return FileError::NotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FileError::AccessDenied;
+        case EEXIST:
+            return FileError::AlreadyExists;
+        case ENOSPC:
+        case EDQUOT:
+            return FileError::NoSpace;
+        case ENAMETOOLONG:
+            return FileError::NameTooLong;
+        case ENOTDIR:
+            return FileError::NotAFolder;
+        default:
+            return FileError::Other;
+    }
+}
+
+bool isRegularFile(int folderFd, const char* name) {
+    struct stat st {};
+    return fstatat(folderFd, name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+// Rename without replacing where the file system lacks RENAME_NOREPLACE: a hard link
+// fails when the target exists, so the link-then-unlink pair never replaces either.
+FileError linkThenUnlink(const QByteArray& from, const QByteArray& to) {
+    if (::link(from.constData(), to.constData()) != 0) return fromErrno(errno);
+    if (::unlink(from.constData()) != 0) {
+        const int code = errno;
+        ::unlink(to.constData());
+        return fromErrno(code);
+    }
+    return FileError::None;
+}
+
+}  // namespace
+
+FolderListing PosixFileSystem::listFiles(const QString& folder) {
+    FolderListing listing;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (dir == nullptr) {
+        listing.error = fromErrno(errno);
+        return listing;
+    }
+    const int folderFd = ::dirfd(dir);
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const bool regular =
+            entry->d_type == DT_REG || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                        isRegularFile(folderFd, entry->d_name));
+        if (regular) listing.names.append(QFile::decodeName(entry->d_name));
+        errno = 0;
+    }
+    if (errno != 0) listing.error = fromErrno(errno);
+    ::closedir(dir);
+    std::sort(listing.names.begin(), listing.names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return listing;
+}
+
+std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const QString& folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileError* error) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (error != nullptr) *error = fromErrno(errno);
+        return std::nullopt;
+    }
+    std::tm local{};
+    ::localtime_r(&st.st_mtim.tv_sec, &local);
+    FileDetails result;
+    result.lastModified.date = QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    result.lastModified.time = QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59));
+    result.length = qint64(st.st_size);
+    return result;
+}
+
+FileError PosixFileSystem::writeFile(const QString& path, const QByteArray& content) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return fromErrno(errno);
+    const char* data = content.constData();
+    qsizetype left = content.size();
+    int failure = 0;
+    while (left > 0 && failure == 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno != EINTR) failure = errno;
+            continue;
+        }
+        data += written;
+        left -= written;
+    }
+    // close() can be the first to report a full disk on some file systems.
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    return fromErrno(failure);
+}
+
+FileError PosixFileSystem::renameNoReplace(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return FileError::None;
+    if (errno == EINVAL || errno == ENOSYS) return linkThenUnlink(source, target);
+    return fromErrno(errno);
+}

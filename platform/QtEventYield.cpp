@@ -1,0 +1,7 @@
+#include "platform/QtEventYield.h"
+
+#include <QCoreApplication>
+
+void QtEventYield::yield() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

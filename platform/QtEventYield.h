@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/EventYield.h"
+
+class QtEventYield : public EventYield {
+public:
+    void yield() override;
+};

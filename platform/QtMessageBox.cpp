@@ -1,0 +1,31 @@
+#include "platform/QtMessageBox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+MessageAnswer QtMessageBox::show(const MessageRequest& request) {
+    QMessageBox box;
+    box.setWindowTitle(request.title.value_or(QStringLiteral("Brindle")));
+    box.setText(request.text);
+    switch (request.icon) {
+        case MessageIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case MessageIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+    }
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(ok);
+    if (request.buttons == MessageButtons::OkCancel) {
+        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    } else {
+        box.setEscapeButton(ok);
+    }
+    box.exec();
+    return box.clickedButton() == static_cast<QAbstractButton*>(ok) ? MessageAnswer::Ok
+                                                                    : MessageAnswer::Cancel;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/MessageBox.h"
+
+// The message box on QMessageBox; a box without a title of its own shows "Brindle".
+class QtMessageBox : public MessageBox {
+public:
+    MessageAnswer show(const MessageRequest& request) override;
+};
