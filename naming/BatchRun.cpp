@@ -81,6 +81,7 @@ void BatchRun::run() {
 
 void BatchRun::runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing) {
     m_checkedDestination.clear();
+    m_listedNames.reset();
     m_dateOfLabel = {};
     std::unique_ptr<ProgressWindow> progress =
         m_services.progress.open(mode, [this] { requestStop(); });
@@ -133,7 +134,7 @@ void BatchRun::makeDummy(const QString& sourceFolder, const FolderListing& listi
         return;
     }
     const QString destinationFolder = withSeparator(destinationText);
-    if (destinationIsSource(destinationFolder, sourceFolder) && listing.names.contains(name)) {
+    if (destinationIsSource(destinationFolder, sourceFolder) && isListed(listing, name)) {
         report.addSkipped(entry, BatchReport::Refusal::WouldReplaceSource);
         return;
     }
@@ -172,6 +173,11 @@ bool BatchRun::destinationIsSource(const QString& destinationFolder, const QStri
         m_checkedDestination = destinationFolder;
     }
     return m_checkedDestinationIsSource;
+}
+
+bool BatchRun::isListed(const FolderListing& listing, const QString& name) {
+    if (!m_listedNames) m_listedNames.emplace(listing.names.cbegin(), listing.names.cend());
+    return m_listedNames->contains(name);
 }
 
 const QByteArray& BatchRun::dummyContent(const QString& comment) {

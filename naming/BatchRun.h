@@ -8,7 +8,10 @@
 #include "platform/MessageBox.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 class BatchReport;
 
@@ -52,6 +55,7 @@ private:
     void renameInPlace(const QString& sourceFolder, const QString& entry, const QString& dateLabel,
                        const QString& sizeLabel, BatchReport& report);
     bool destinationIsSource(const QString& destinationFolder, const QString& sourceFolder);
+    bool isListed(const FolderListing& listing, const QString& name);
     const QByteArray& dummyContent(const QString& comment);
     QString cachedDateLabel(const LocalDateTime& lastModified);
 
@@ -65,6 +69,7 @@ private:
     QByteArray m_content;
     QString m_checkedDestination;
     bool m_checkedDestinationIsSource = false;
+    std::optional<QSet<QString>> m_listedNames;
     LocalDateTime m_dateOfLabel;
     QString m_dateLabel;
 };

@@ -1,0 +1,456 @@
+#include "naming/BatchRun.h"
+#include "platform/CodePage932.h"
+#include "platform/PosixFileSystem.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+QStringList strings(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts) list << QString::fromUtf8(text);
+    return list;
+}
+
+class FakeWindow : public BatchWindow {
+public:
+    QString source;
+    QString destination;
+    NameMode mode = NameMode::Dummy;
+    NameOptions options = [] {
+        NameOptions o;
+        o.AddExtension = true;
+        o.Separator = QStringLiteral("_");
+        return o;
+    }();
+    QString comment;
+
+    QString sourceFolderText() const override { return source; }
+    QString destinationFolderText() const override { return destination; }
+    NameMode selectedMode() const override { return mode; }
+    NameOptions nameOptions(NameMode m) const override {
+        NameOptions o = options;
+        o.Mode = m;
+        return o;
+    }
+    QString commentText() const override { return comment; }
+};
+
+// Records everything the run does with its windows, in order, as short texts.
+struct Journal {
+    QStringList events;
+    std::function<void()> onCancel;
+};
+
+class RecordingProgress : public ProgressWindow {
+public:
+    explicit RecordingProgress(Journal& journal) : m_journal(journal) {}
+    void setMaximum(int maximum) override {
+        m_journal.events << QStringLiteral("max %1").arg(maximum);
+    }
+    void show() override { m_journal.events << QStringLiteral("show"); }
+    void setValue(int value) override { m_journal.events << QStringLiteral("value %1").arg(value); }
+    void close() override { m_journal.events << QStringLiteral("close"); }
+
+private:
+    Journal& m_journal;
+};
+
+class RecordingProgressFactory : public ProgressWindowFactory {
+public:
+    explicit RecordingProgressFactory(Journal& journal) : m_journal(journal) {}
+    std::unique_ptr<ProgressWindow> open(NameMode mode, std::function<void()> onCancel) override {
+        m_journal.events << (mode == NameMode::Dummy ? QStringLiteral("open Dialog")
+                                                     : QStringLiteral("open Dialog1"));
+        m_journal.onCancel = std::move(onCancel);
+        return std::make_unique<RecordingProgress>(m_journal);
+    }
+
+private:
+    Journal& m_journal;
+};
+
+class RecordingMessages : public MessageBox {
+public:
+    explicit RecordingMessages(Journal& journal) : m_journal(journal) {}
+    QList<MessageRequest> shown;
+    MessageAnswer show(const MessageRequest& request) override {
+        shown << request;
+        m_journal.events << QStringLiteral("message");
+        return MessageAnswer::Ok;
+    }
+
+private:
+    Journal& m_journal;
+};
+
+// A yield that logs the index it came before and runs what a test scripts for it.
+class ScriptedYield : public EventYield {
+public:
+    ScriptedYield(Journal& journal, const BatchRun*& run) : m_journal(journal), m_run(run) {}
+    std::map<qint64, std::function<void()>> atIndex;
+    void yield() override {
+        const qint64 index = m_run->iCount();
+        m_journal.events << QStringLiteral("yield %1").arg(index);
+        if (auto found = atIndex.find(index); found != atIndex.end()) found->second();
+    }
+
+private:
+    Journal& m_journal;
+    const BatchRun*& m_run;
+};
+
+class BatchRunTest : public testing::Test {
+protected:
+    BatchRunTest() {
+        window.source = source.path();
+        window.destination = destination.path();
+        runPointer = &run;
+    }
+
+    QStringList journalWithout(const QString& prefix) const {
+        QStringList kept;
+        for (const QString& event : journal.events)
+            if (!event.startsWith(prefix)) kept << event;
+        return kept;
+    }
+
+    TempFolder source;
+    TempFolder destination;
+    FakeWindow window;
+    Journal journal;
+    RecordingProgressFactory progress{journal};
+    RecordingMessages messages{journal};
+    const BatchRun* runPointer = nullptr;
+    ScriptedYield events{journal, runPointer};
+    PosixFileSystem files;
+    BatchRun run{BatchServices{window, progress, messages, events, files, japaneseDateFormats()}};
+};
+
+void setModified(const QString& path, const QDateTime& when) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+TEST_F(BatchRunTest, ProgressAndYieldsFollowTheListing) {
+    struct Case {
+        int files;
+        QStringList events;
+    };
+    const QList<Case> cases = {
+        {0, strings({"open Dialog", "max -1", "show", "close", "message"})},
+        {1, strings({"open Dialog", "max 0", "show", "yield 0", "value 0", "close", "message"})},
+        {3, strings({"open Dialog", "max 2", "show", "yield 0", "value 0", "value 1", "yield 2",
+                     "value 2", "close", "message"})},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        for (int i = 0; i < c.files; ++i) folder.addFile(QStringLiteral("f%1.doc").arg(i));
+        window.source = folder.path();
+        journal.events.clear();
+        messages.shown.clear();
+        run.run();
+        EXPECT_EQ(journal.events, c.events) << c.files << " files";
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("ダミー作成完了！"));
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("作成完了"));
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+        EXPECT_EQ(destination.entries().size(), qsizetype(c.files));
+    }
+}
+
+TEST_F(BatchRunTest, DummyHoldsTheCommentInCodePage932AndOneLineEnd) {
+    const QList<std::pair<QString, QByteArray>> cases = {
+        {QString(), QByteArray("\r\n")},
+        {QStringLiteral("ディスク１\r\n二行目"),
+         codepage932::encode(u"ディスク１\r\n二行目") + "\r\n"},
+    };
+    source.addFile(QStringLiteral("report.doc"));
+    for (const auto& [comment, bytes] : cases) {
+        window.comment = comment;
+        run.run();
+        EXPECT_EQ(destination.read(QStringLiteral("report.txt")), bytes);
+    }
+}
+
+TEST_F(BatchRunTest, SameBaseNamesGiveOneDummy) {
+    source.addFile(QStringLiteral("a.doc"));
+    source.addFile(QStringLiteral("a.xls"));
+    run.run();
+    EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(messages.shown.last().text, QStringLiteral("ダミー作成完了！"));
+}
+
+TEST_F(BatchRunTest, DestinationWithOrWithoutSeparatorGivesTheSameTargets) {
+    source.addFile(QStringLiteral("x.doc"));
+    for (const QString& text : QStringList{destination.path(), destination.path() + u'/'}) {
+        QFile::remove(destination.filePath(QStringLiteral("x.txt")));
+        window.destination = text;
+        run.run();
+        EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("x.txt")})
+            << text.toStdString();
+    }
+}
+
+TEST_F(BatchRunTest, ChecksStopTheRunWithTheirMessages) {
+    struct Case {
+        NameMode mode;
+        bool emptySource;
+        bool emptyDestination;
+        QString message;  // empty: no message at all
+    };
+    const QList<Case> cases = {
+        {NameMode::Dummy, true, false, QStringLiteral("作成元フォルダを指定してください")},
+        {NameMode::Dummy, true, true, QStringLiteral("作成元フォルダを指定してください")},
+        {NameMode::Dummy, false, true, QStringLiteral("保存先フォルダを指定してください")},
+        {NameMode::Rename, true, false, QStringLiteral("リネーム元フォルダを選択してください")},
+        {NameMode::None, false, false, QString()},
+    };
+    source.addFile(QStringLiteral("keep.doc"));
+    for (const Case& c : cases) {
+        window.mode = c.mode;
+        window.source = c.emptySource ? QString() : source.path();
+        window.destination = c.emptyDestination ? QString() : destination.path();
+        journal.events.clear();
+        messages.shown.clear();
+        run.run();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(journal.events.isEmpty());
+        } else {
+            EXPECT_EQ(journal.events, QStringList{QStringLiteral("message")});
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].text, c.message);
+            EXPECT_EQ(messages.shown[0].icon, MessageIcon::None);
+            EXPECT_FALSE(messages.shown[0].title.has_value());
+        }
+        EXPECT_TRUE(destination.entries().isEmpty());
+        EXPECT_EQ(source.entries(), QStringList{QStringLiteral("keep.doc")});
+    }
+}
+
+TEST_F(BatchRunTest, RenameInPlaceWithTheDateAndNoDestination) {
+    const QString path = source.addFile(QStringLiteral("report.doc"));
+    setModified(path, QDateTime(QDate(2002, 5, 20), QTime(9, 15)));
+    window.mode = NameMode::Rename;
+    window.destination.clear();
+    window.options.AddDate = true;
+    run.run();
+    EXPECT_EQ(source.entries(), QStringList{QStringLiteral("report_2002年5月20日.doc")});
+    EXPECT_EQ(journal.events.first(), QStringLiteral("open Dialog1"));
+    EXPECT_EQ(messages.shown.last().text, QStringLiteral("リネーム完了！"));
+    EXPECT_EQ(messages.shown.last().title, QStringLiteral("リネーム"));
+}
+
+TEST_F(BatchRunTest, RenameToTheSameNameIsAHarmlessNoOp) {
+    source.addFile(QStringLiteral("a.doc"), "A");
+    source.addFile(QStringLiteral("notes."), "N");
+    window.mode = NameMode::Rename;
+    run.run();
+    EXPECT_EQ(source.entries(), (QStringList{QStringLiteral("a.doc"), QStringLiteral("notes.")}));
+    EXPECT_EQ(messages.shown.last().text, QStringLiteral("リネーム完了！"));
+}
+
+TEST_F(BatchRunTest, HiddenFilesAndFoldersAreLeftAlone) {
+    source.addFile(QStringLiteral(".hidden.doc"));
+    source.addFile(QStringLiteral("seen.doc"));
+    QDir(source.path()).mkdir(QStringLiteral("sub.folder"));
+    run.run();
+    EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("seen.txt")});
+    window.mode = NameMode::Rename;
+    window.options.AddHead = true;
+    window.options.HeadText = QStringLiteral("R");
+    run.run();
+    EXPECT_EQ(source.entries(),
+              (QStringList{QStringLiteral(".hidden.doc"), QStringLiteral("R_seen.doc"),
+                           QStringLiteral("sub.folder")}));
+}
+
+TEST_F(BatchRunTest, OptionChangedDuringAYieldAppliesFromTheNextFile) {
+    for (const char* name : {"f0.doc", "f1.doc", "f2.doc", "f3.doc"})
+        source.addFile(QString::fromLatin1(name));
+    events.atIndex[2] = [this] {
+        window.options.AddHead = true;
+        window.options.HeadText = QStringLiteral("D");
+        window.comment = QStringLiteral("later");
+    };
+    run.run();
+    EXPECT_EQ(destination.entries(),
+              (QStringList{QStringLiteral("D_f2.txt"), QStringLiteral("D_f3.txt"),
+                           QStringLiteral("f0.txt"), QStringLiteral("f1.txt")}));
+    EXPECT_EQ(destination.read(QStringLiteral("f1.txt")), QByteArray("\r\n"));
+    EXPECT_EQ(destination.read(QStringLiteral("D_f2.txt")), QByteArray("later\r\n"));
+}
+
+TEST_F(BatchRunTest, CancelStopsBeforeTheNextFile) {
+    struct Case {
+        qint64 cancelAt;
+        QStringList written;
+    };
+    const QList<Case> cases = {
+        {0, {}},
+        {2, {QStringLiteral("f0.txt"), QStringLiteral("f1.txt")}},
+        {4,
+         {QStringLiteral("f0.txt"), QStringLiteral("f1.txt"), QStringLiteral("f2.txt"),
+          QStringLiteral("f3.txt")}},
+    };
+    for (int i = 0; i < 6; ++i) source.addFile(QStringLiteral("f%1.doc").arg(i));
+    for (const Case& c : cases) {
+        TempFolder target;
+        window.destination = target.path();
+        events.atIndex.clear();
+        // Twice is the same as once.
+        events.atIndex[c.cancelAt] = [this] {
+            journal.onCancel();
+            journal.onCancel();
+        };
+        messages.shown.clear();
+        run.run();
+        EXPECT_EQ(target.entries(), c.written) << "cancel at " << c.cancelAt;
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("ダミー作成完了！"));
+    }
+    // A cancel belongs to its run: the next one processes every file.
+    events.atIndex.clear();
+    TempFolder target;
+    window.destination = target.path();
+    run.run();
+    EXPECT_EQ(target.entries().size(), 6);
+}
+
+TEST_F(BatchRunTest, CreateDuringAYieldIsIgnored) {
+    source.addFile(QStringLiteral("only.doc"));
+    events.atIndex[0] = [this] { run.run(); };
+    run.run();
+    EXPECT_EQ(journal.events.count(QStringLiteral("open Dialog")), 1);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_FALSE(run.isRunning());
+}
+
+TEST_F(BatchRunTest, AbandonEndsTheRunWithoutAMessage) {
+    for (int i = 0; i < 4; ++i) source.addFile(QStringLiteral("f%1.doc").arg(i));
+    events.atIndex[2] = [this] { run.abandon(); };
+    run.run();
+    EXPECT_EQ(destination.entries(),
+              (QStringList{QStringLiteral("f0.txt"), QStringLiteral("f1.txt")}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(journal.events.last(), QStringLiteral("close"));
+}
+
+TEST_F(BatchRunTest, MissingSourceFolderEndsBeforeTheProgressWindow) {
+    window.source = source.filePath(QStringLiteral("gone"));
+    run.run();
+    EXPECT_EQ(journal.events, QStringList{QStringLiteral("message")});
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(messages.shown[0].text.contains(window.source));
+}
+
+TEST_F(BatchRunTest, FailuresAreReportedAndTheRunGoesOn) {
+    for (const char* name : {"a.doc", "b.doc", "c.doc", "d.doc"})
+        source.addFile(QString::fromLatin1(name));
+
+    // A destination that cannot be written: every file fails, the run goes through.
+    window.destination = destination.filePath(QStringLiteral("missing"));
+    run.run();
+    EXPECT_EQ(journal.events.count(QStringLiteral("value 3")), 1);
+    const MessageRequest unwritable = messages.shown.last();
+    EXPECT_EQ(unwritable.icon, MessageIcon::Warning);
+    EXPECT_EQ(unwritable.title, QStringLiteral("作成完了"));
+    EXPECT_TRUE(unwritable.text.contains(QStringLiteral("完了 0 件、失敗 4 件、スキップ 0 件")));
+    EXPECT_TRUE(unwritable.text.contains(QStringLiteral("d.doc：")));
+
+    // A file removed during a yield fails alone.
+    window.destination = destination.path();
+    events.atIndex[2] = [this] { QFile::remove(source.filePath(QStringLiteral("c.doc"))); };
+    run.run();
+    EXPECT_EQ(destination.entries(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"),
+                                                  QStringLiteral("d.txt")}));
+    EXPECT_TRUE(messages.shown.last().text.contains(
+        QStringLiteral("c.doc：ファイルまたはフォルダが見つかりません")));
+}
+
+TEST_F(BatchRunTest, RenameNeverReplacesATakenName) {
+    source.addFile(QStringLiteral("a.doc"), "first");
+    source.addFile(QStringLiteral("X_a.doc"), "taken");
+    window.mode = NameMode::Rename;
+    window.options.AddHead = true;
+    window.options.HeadText = QStringLiteral("X");
+    run.run();
+    // a.doc comes first and finds its new name taken; X_a.doc is then renamed itself.
+    EXPECT_EQ(source.read(QStringLiteral("a.doc")), QByteArray("first"));
+    EXPECT_EQ(source.read(QStringLiteral("X_X_a.doc")), QByteArray("taken"));
+    EXPECT_TRUE(
+        messages.shown.last().text.contains(QStringLiteral("a.doc：同じ名前のファイルがあります")));
+    EXPECT_TRUE(messages.shown.last().text.contains(QStringLiteral("完了 1 件、失敗 1 件")));
+}
+
+TEST_F(BatchRunTest, DummyNeverReplacesAFileOfTheSourceListing) {
+    source.addFile(QStringLiteral("notes.txt"), "precious");
+    source.addFile(QStringLiteral("photo.jpg"), "jpeg");
+    window.destination = source.path() + u'/';
+    window.comment = QStringLiteral("stub");
+    run.run();
+    EXPECT_EQ(source.read(QStringLiteral("notes.txt")), QByteArray("precious"));
+    EXPECT_EQ(source.read(QStringLiteral("photo.txt")), QByteArray("stub\r\n"));
+    EXPECT_TRUE(
+        messages.shown.last().text.contains(QStringLiteral("完了 1 件、失敗 0 件、スキップ 1 件")));
+}
+
+TEST_F(BatchRunTest, NamesThatLeaveTheFolderAreRefused) {
+    source.addFile(QStringLiteral("a.doc"));
+    const QList<std::pair<QString, NameMode>> cases = {
+        {QStringLiteral("../x"), NameMode::Dummy},
+        {QStringLiteral("../x"), NameMode::Rename},
+        {QStringLiteral("sub/x"), NameMode::Dummy},
+    };
+    for (const auto& [head, mode] : cases) {
+        window.mode = mode;
+        window.options.AddHead = true;
+        window.options.HeadText = head;
+        run.run();
+        EXPECT_TRUE(messages.shown.last().text.contains(QStringLiteral("スキップ 1 件")));
+    }
+    EXPECT_TRUE(destination.entries().isEmpty());
+    EXPECT_EQ(source.entries(), QStringList{QStringLiteral("a.doc")});
+    EXPECT_FALSE(QFile::exists(QFileInfo(source.path()).dir().filePath(QStringLiteral("x_a.txt"))));
+
+    // A name without "." renamed with no addition would become ".": refused, not renamed.
+    source.addFile(QStringLiteral("README"));
+    window.options.AddHead = false;
+    window.mode = NameMode::Rename;
+    run.run();
+    EXPECT_TRUE(source.exists(QStringLiteral("README")));
+}
+
+TEST_F(BatchRunTest, DestinationEmptiedDuringARunWritesNothingElsewhere) {
+    for (const char* name : {"a.doc", "b.doc", "c.doc"}) source.addFile(QString::fromLatin1(name));
+    events.atIndex[2] = [this] { window.destination.clear(); };
+    run.run();
+    EXPECT_EQ(destination.entries(),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_TRUE(messages.shown.last().text.contains(
+        QStringLiteral("c.doc：保存先フォルダが指定されていません")));
+}
+
+TEST_F(BatchRunTest, MoreThan32767FilesAreAllProcessed) {
+    constexpr int kFiles = 32770;
+    for (int i = 0; i < kFiles; ++i)
+        QFile(source.filePath(QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0')) +
+                              QStringLiteral(".doc")))
+            .open(QIODevice::WriteOnly);
+    run.run();
+    EXPECT_EQ(destination.entries().size(), kFiles);
+    EXPECT_TRUE(journal.events.contains(QStringLiteral("max %1").arg(kFiles - 1)));
+    EXPECT_TRUE(journal.events.contains(QStringLiteral("value %1").arg(kFiles - 1)));
+    EXPECT_EQ(messages.shown.last().text, QStringLiteral("ダミー作成完了！"));
+}
+
+}  // namespace
