@@ -1,0 +1,63 @@
+#include "bench/MinimalLoop.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace minimal_loop {
+namespace {
+
+std::vector<std::string> listNames(DIR* dir) {
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    return names;
+}
+
+std::string baseName(const std::string& name) {
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(0, dot);
+}
+
+}  // namespace
+
+void writeDummies(const std::string& source, const std::string& destination,
+                  const std::string& content) {
+    DIR* dir = opendir(source.c_str());
+    if (dir == nullptr) return;
+    const int sourceFd = dirfd(dir);
+    const std::vector<std::string> names = listNames(dir);
+    char path[4096];
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (fstatat(sourceFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        std::snprintf(path, sizeof path, "%s/%s.txt", destination.c_str(), baseName(name).c_str());
+        const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) continue;
+        if (write(fd, content.data(), content.size()) < 0) std::perror("write");
+        close(fd);
+    }
+    closedir(dir);
+}
+
+void renameAll(const std::string& folder, const std::string& head) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const int folderFd = dirfd(dir);
+    const std::vector<std::string> names = listNames(dir);
+    char target[4096];
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (fstatat(folderFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        std::snprintf(target, sizeof target, "%s_%s", head.c_str(), name.c_str());
+        renameat2(folderFd, name.c_str(), folderFd, target, RENAME_NOREPLACE);
+    }
+    closedir(dir);
+}
+
+}  // namespace minimal_loop
