@@ -32,6 +32,8 @@ QString BatchReport::reason(FileError error) {
             return QStringLiteral("ファイル名が長すぎます");
         case FileError::NotAFolder:
             return QStringLiteral("フォルダではありません");
+        case FileError::IsALink:
+            return QStringLiteral("同じ名前のリンクがあります");
         case FileError::Other:
             return QStringLiteral("処理できませんでした");
     }

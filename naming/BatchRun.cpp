@@ -82,7 +82,7 @@ void BatchRun::run() {
 void BatchRun::runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing) {
     m_checkedDestination.clear();
     m_listedNames.reset();
-    m_dateOfLabel = {};
+    m_dayOfLabel = {};
     std::unique_ptr<ProgressWindow> progress =
         m_services.progress.open(mode, [this] { requestStop(); });
     const qint64 count = listing.names.size();
@@ -189,10 +189,10 @@ const QByteArray& BatchRun::dummyContent(const QString& comment) {
 }
 
 QString BatchRun::cachedDateLabel(const LocalDateTime& lastModified) {
-    if (lastModified.date != m_dateOfLabel.date || lastModified.time != m_dateOfLabel.time ||
-        m_dateLabel.isEmpty()) {
+    // Files of one folder often share their day, and the label depends on nothing else.
+    if (lastModified.date != m_dayOfLabel || m_dateLabel.isEmpty()) {
         m_dateLabel = DateLabel(lastModified, m_services.dateFormats);
-        m_dateOfLabel = lastModified;
+        m_dayOfLabel = lastModified.date;
     }
     return m_dateLabel;
 }

@@ -70,6 +70,6 @@ private:
     QString m_checkedDestination;
     bool m_checkedDestinationIsSource = false;
     std::optional<QSet<QString>> m_listedNames;
-    LocalDateTime m_dateOfLabel;
+    QDate m_dayOfLabel;
     QString m_dateLabel;
 };

@@ -38,14 +38,12 @@ QString GetExtension(const QString& FileName) {
 }
 
 QString DateLabel(const LocalDateTime& lastModified, const DateFormats& formats) {
-    const QLocale& locale = formats.locale;
-    QString general = locale.toString(lastModified.date, formats.shortDate);
-    if (lastModified.time != QTime(0, 0))
-        general += u' ' + locale.toString(lastModified.time, formats.time);
-    const QDate day = locale.toDate(general.left(10), formats.shortDate);
-    // A system whose general text does not begin with a 10-character date reads nothing back
-    // from the cut; the label is then the long date of the file's own day.
-    return locale.toString(day.isValid() ? day : lastModified.date, formats.longDate);
+    // The label is the long date of the day that the general date-time text begins with.
+    // Where that text's first 10 characters are the short date (yyyy/MM/dd), reading them back
+    // gives the file's own day. Elsewhere the cut can hold part of the time or a two-digit
+    // year, and reading it back gives no date or a wrong century or year; the file's own day
+    // is the only sound answer there too.
+    return formats.locale.toString(lastModified.date, formats.longDate);
 }
 
 QString SizeLabel(qint64 length) {

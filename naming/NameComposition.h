@@ -13,8 +13,7 @@ QString PutExtension(const QString& FileName);
 // The part behind the last ".", empty when there is no ".".
 QString GetExtension(const QString& FileName);
 
-// The long date of a file's last modification, reached through the system's general
-// date-time text cut to its first 10 characters.
+// The long date of the day of a file's last modification; the time of day is left out.
 QString DateLabel(const LocalDateTime& lastModified, const DateFormats& formats);
 
 // A short size text such as "123,4KB".

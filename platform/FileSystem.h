@@ -17,6 +17,7 @@ enum class FileError {
     NoSpace,
     NameTooLong,
     NotAFolder,
+    IsALink,
     Other,
 };
 

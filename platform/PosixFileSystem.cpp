@@ -35,6 +35,8 @@ FileError fromErrno(int code) {
             return FileError::NameTooLong;
         case ENOTDIR:
             return FileError::NotAFolder;
+        case ELOOP:
+            return FileError::IsALink;
         default:
             return FileError::Other;
     }
@@ -45,38 +47,21 @@ bool isRegularFile(int folderFd, const char* name) {
     return fstatat(folderFd, name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
+// Rename without replacing where the file system lacks RENAME_NOREPLACE: a hard link
+// fails when the target exists, so the link-then-unlink pair never replaces either.
+FileError linkThenUnlink(const QByteArray& from, const QByteArray& to) {
+    if (::link(from.constData(), to.constData()) != 0) return fromErrno(errno);
+    if (::unlink(from.constData()) != 0) {
+        const int code = errno;
+        ::unlink(to.constData());
+        return fromErrno(code);
+    }
+    return FileError::None;
+}
+
 }  // namespace
 
-PosixFileSystem::~PosixFileSystem() {
-    forgetFolders();
-}
-
-void PosixFileSystem::forgetFolders() {
-    for (OpenFolder& folder : m_folders) {
-        if (folder.fd >= 0) ::close(folder.fd);
-        folder = {};
-    }
-}
-
-PosixFileSystem::Resolved PosixFileSystem::resolve(const QString& path) {
-    const QByteArray full = QFile::encodeName(path);
-    const qsizetype slash = full.lastIndexOf('/');
-    if (slash <= 0) return {AT_FDCWD, full};
-    const QByteArray folderPath = full.left(slash);
-    const QByteArray name = full.mid(slash + 1);
-    for (const OpenFolder& folder : m_folders)
-        if (folder.fd >= 0 && folder.path == folderPath) return {folder.fd, name};
-    const int fd = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return {AT_FDCWD, full};
-    OpenFolder& slot = m_folders[m_nextFolder];
-    m_nextFolder = (m_nextFolder + 1) % m_folders.size();
-    if (slot.fd >= 0) ::close(slot.fd);
-    slot = {folderPath, fd};
-    return {fd, name};
-}
-
 FolderListing PosixFileSystem::listFiles(const QString& folder) {
-    forgetFolders();
     FolderListing listing;
     const QByteArray path = QFile::encodeName(folder);
     DIR* dir = ::opendir(path.constData());
@@ -115,8 +100,7 @@ std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const QString& fol
 
 std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileError* error) {
     struct stat st {};
-    const Resolved file = resolve(path);
-    if (::fstatat(file.folderFd, file.name.constData(), &st, 0) != 0) {
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         if (error != nullptr) *error = fromErrno(errno);
         return std::nullopt;
     }
@@ -130,9 +114,9 @@ std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileErr
 }
 
 FileError PosixFileSystem::writeFile(const QString& path, const QByteArray& content) {
-    const Resolved file = resolve(path);
-    const int fd = ::openat(file.folderFd, file.name.constData(),
-                            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A link at the target name could send the dummy outside the chosen folder: refused.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return fromErrno(errno);
     const char* data = content.constData();
     qsizetype left = content.size();
@@ -152,21 +136,11 @@ FileError PosixFileSystem::writeFile(const QString& path, const QByteArray& cont
 }
 
 FileError PosixFileSystem::renameNoReplace(const QString& from, const QString& to) {
-    const Resolved source = resolve(from);
-    const Resolved target = resolve(to);
-    if (::renameat2(source.folderFd, source.name.constData(), target.folderFd,
-                    target.name.constData(), RENAME_NOREPLACE) == 0)
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
         return FileError::None;
-    if (errno != EINVAL && errno != ENOSYS) return fromErrno(errno);
-    // Without RENAME_NOREPLACE in the file system: a hard link fails when the target
-    // exists, so link-then-unlink never replaces either.
-    if (::linkat(source.folderFd, source.name.constData(), target.folderFd, target.name.constData(),
-                 0) != 0)
-        return fromErrno(errno);
-    if (::unlinkat(source.folderFd, source.name.constData(), 0) != 0) {
-        const int code = errno;
-        ::unlinkat(target.folderFd, target.name.constData(), 0);
-        return fromErrno(code);
-    }
-    return FileError::None;
+    if (errno == EINVAL || errno == ENOSYS) return linkThenUnlink(source, target);
+    return fromErrno(errno);
 }

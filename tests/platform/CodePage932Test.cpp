@@ -1,0 +1,102 @@
+#include "platform/CodePage932.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << bytes.toHex(' ').toStdString();
+}
+
+namespace {
+
+struct Row {
+    const char16_t* text;
+    const char* bytes;
+};
+
+// Characters that code page 932 holds, and their bytes; each row must also decode back.
+const Row kMapped[] = {
+    {u"", ""},
+    {u"report_2002.txt", "report_2002.txt"},
+    {u"あいう", "\x82\xA0\x82\xA2\x82\xA4"},
+    {u"ｱｲｳｰ｡", "\xB1\xB2\xB3\xB0\xA1"},
+    {u"漢字", "\x8A\xBF\x8E\x9A"},
+    {u"Ａ\u3000", "\x82\x60\x81\x40"},
+    // Trail bytes equal to "\": decoding must not split the character there.
+    {u"表ソ", "\x95\x5C\x83\x5C"},
+    // Next to non-ASCII text, "\" and "~" stay the ASCII bytes, not yen sign and overline.
+    {u"\\~あ", "\x5C\x7E\x82\xA0"},
+    // NEC special characters.
+    {u"①", "\x87\x40"},
+    {u"№Ⅰ", "\x87\x82\x87\x54"},
+    // Where code page 932 differs from plain Shift-JIS.
+    {u"～", "\x81\x60"},
+    {u"－", "\x81\x7C"},
+    {u"∥", "\x81\x61"},
+    {u"―", "\x81\x5C"},
+    {u"￠￡￢", "\x81\x91\x81\x92\x81\xCA"},
+    // IBM extension: encoded in the IBM rows, as Windows does.
+    {u"纊", "\xFA\x5C"},
+};
+
+TEST(CodePage932, EncodesAndDecodesTheTable) {
+    for (const Row& row : kMapped) {
+        const QString text = QString::fromUtf16(row.text);
+        const QByteArray bytes(row.bytes);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(codepage932::encode(text), bytes);
+        EXPECT_EQ(codepage932::decode(bytes), text);
+    }
+}
+
+TEST(CodePage932, UnmappableCharacterBecomesOneQuestionMark) {
+    const Row rows[] = {
+        {u"€", "?"},
+        {u"a€b", "a?b"},
+        {u"😀", "?"},  // one "?" for the character, not one per UTF-16 unit
+        {u"あ😀い", "\x82\xA0?\x82\xA2"},
+        {u"한국", "??"},
+    };
+    for (const Row& row : rows) {
+        const QString text = QString::fromUtf16(row.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(codepage932::encode(text), QByteArray(row.bytes));
+    }
+}
+
+TEST(CodePage932, InvalidBytesDecodeToReplacementCharacters) {
+    const struct {
+        QByteArray bytes;
+        const char16_t* text;
+    } rows[] = {
+        {QByteArrayLiteral("\x82"), u"\uFFFD"},
+        {QByteArrayLiteral("abc\x82"), u"abc\uFFFD"},
+        {QByteArrayLiteral("\x82\xA0\xFF\x82\xA2"), u"あ\uFFFDい"},
+        {QByteArrayLiteral("\x80"), u"\uFFFD"},
+        // A lead byte followed by an ASCII byte that cannot trail: the ASCII byte survives.
+        {QByteArrayLiteral("\x81 x"), u"\uFFFD x"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bytes.toHex(' ').toStdString());
+        EXPECT_EQ(codepage932::decode(row.bytes), QString::fromUtf16(row.text));
+    }
+}
+
+TEST(CodePage932, LongTextsConvertWhole) {
+    // Half-width katakana take one byte here and three in UTF-8, and each replacement
+    // character takes three, so both outgrow a first guess at the output size.
+    const QString katakana(5000, QChar(u'ｱ'));
+    const QByteArray katakanaBytes(5000, '\xB1');
+    EXPECT_EQ(codepage932::encode(katakana), katakanaBytes);
+    EXPECT_EQ(codepage932::decode(katakanaBytes), katakana);
+
+    const QByteArray invalid(3000, '\x80');
+    EXPECT_EQ(codepage932::decode(invalid), QString(3000, QChar(0xFFFD)));
+}
+
+}  // namespace
