@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// A profile (INI) file held in memory as its lines, read and written as the Windows profile
+// functions do: code page 932 text (UTF-8 when the file begins with a UTF-8 byte-order mark),
+// sections and keys matched without regard to ASCII letter case, blanks around keys and values
+// ignored, one pair of enclosing quotation marks stripped from a value. A change rewrites one
+// line or adds lines; every other line keeps its bytes and its line end.
+//
+// Values holding line breaks are written in an escaped one-line form (see ProfileFile.cpp), so
+// that no value can make or hide another line of the file.
+class ProfileFile {
+public:
+    // Files larger than this are not read, and so never rewritten.
+    static constexpr qint64 maxFileSize = 32 * 1024 * 1024;
+
+    // An empty file, as for one that does not exist yet.
+    ProfileFile() = default;
+
+    static ProfileFile fromBytes(const QByteArray& bytes);
+
+    // A missing file reads as an empty one; nothing when the path exists but cannot be read
+    // (no permission, not a regular file, larger than maxFileSize).
+    static std::optional<ProfileFile> load(const QString& path);
+
+    // The value of key in the first section named section, or the empty text when either is
+    // missing. The whole value: there is no length limit. Cut at its first NUL.
+    QString value(QStringView section, QStringView key) const;
+
+    // Replaces the key's line where it stands (keeping the key's spelling), or adds the key at
+    // the end of its section, or adds the section at the end of the file. The value is cut at
+    // its first NUL. Returns false, changing nothing, for a section or key that the file form
+    // cannot hold (empty key, line breaks, "=" in a key, "]" in a section name).
+    bool setValue(QStringView section, QStringView key, QStringView value);
+
+    QByteArray toBytes() const;
+
+    // Writes the whole file through a temporary file in the same folder that is renamed into
+    // place, so that a failed write (read-only folder, full disk) leaves the old file intact.
+    bool save(const QString& path) const;
+
+private:
+    struct Line {
+        enum class Kind { Other, Section, Key };
+
+        QByteArray content;  // without its line end
+        QByteArray end;      // "\r\n", "\n", "\r", or empty for a last line without one
+        Kind kind = Kind::Other;
+        QString name;           // section name or key, trimmed
+        qsizetype equals = -1;  // byte offset of the "=" of a key line
+    };
+
+    QString decode(QByteArrayView bytes) const;
+    QByteArray encode(QStringView text) const;
+    Line makeLine(QByteArray content, QByteArray end) const;
+    qsizetype findSection(QStringView section) const;
+    qsizetype sectionEnd(qsizetype header) const;
+    qsizetype findKey(qsizetype header, QStringView key) const;
+
+    bool m_utf8 = false;
+    QList<Line> m_lines;
+};
