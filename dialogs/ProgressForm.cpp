@@ -1,0 +1,70 @@
+#include "dialogs/ProgressForm.h"
+
+#include "dialogs/BalloonIcon.h"
+#include "dialogs/LabelFit.h"
+#include "dialogs/Twips.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+ProgressForm::ProgressForm(const ProgressFormLayout& layout)
+    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_label(new QLabel(layout.waitingText, this)),
+      m_bar(new QProgressBar(this)),
+      m_cancel(new QPushButton(QStringLiteral("中止"), this)) {
+    setObjectName(layout.objectName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(layout.caption);
+    setWindowIcon(balloonIcon(u'i'));
+    setFixedSize(fromTwips(4155), fromTwips(1365));
+
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setGeometry(layout.waitingLabel);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fitTextToWidth(*m_label);
+
+    m_bar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_bar->setGeometry(twipsRect(240, 480, 3675, 315));
+    m_bar->setOrientation(Qt::Horizontal);
+    m_bar->setTextVisible(false);
+    m_bar->setRange(0, m_maximum);
+    m_bar->setValue(0);
+
+    m_cancel->setObjectName(layout.cancelName);
+    m_cancel->setGeometry(twipsRect(1440, 900, 1275, 375));
+    m_cancel->setAutoDefault(false);
+    m_cancel->setDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressForm::cancelClicked);
+
+    m_barTimer.setSingleShot(true);
+    m_barTimer.setInterval(kBarIntervalMs);
+    connect(&m_barTimer, &QTimer::timeout, this, &ProgressForm::showLatestValue);
+}
+
+void ProgressForm::setMaximum(int maximum) {
+    m_maximum = maximum;
+    // A bar whose minimum equals its maximum would turn into a busy indicator; an empty
+    // listing (-1) and a single file (0) get a bar of one step instead.
+    m_bar->setRange(0, std::max(maximum, 1));
+    m_bar->setValue(barValue());
+}
+
+void ProgressForm::setValue(int value) {
+    m_value = value;
+    if (!m_barTimer.isActive()) m_barTimer.start();
+}
+
+void ProgressForm::showLatestValue() {
+    m_bar->setValue(barValue());
+}
+
+// The bar stands empty until the first value; with a maximum of 0 the one value fills it.
+int ProgressForm::barValue() const {
+    if (!m_value) return 0;
+    if (m_maximum <= 0) return m_maximum == 0 && *m_value >= 0 ? 1 : 0;
+    return std::clamp(*m_value, 0, m_maximum);
+}

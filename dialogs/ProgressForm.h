@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// What tells the two progress windows apart.
+struct ProgressFormLayout {
+    QString objectName;
+    QString caption;
+    QString waitingText;
+    QRect waitingLabel;  // in pixels
+    QString cancelName;
+};
+
+// A progress window: a line asking the user to wait, a bar, and a cancel button. Modeless,
+// unowned, destroyed when closed. It takes every value but moves the bar at most a few
+// dozen times a second, since each move of a QProgressBar repaints it at once.
+class ProgressForm : public QWidget {
+    Q_OBJECT
+
+public:
+    // Interval at which the bar catches up with the latest value.
+    static constexpr int kBarIntervalMs = 40;
+
+    void setMaximum(int maximum);
+    void setValue(int value);
+
+signals:
+    // The cancel button was clicked; the window stays as it is.
+    void cancelClicked();
+
+protected:
+    explicit ProgressForm(const ProgressFormLayout& layout);
+
+private:
+    void showLatestValue();
+    int barValue() const;
+
+    QLabel* m_label;
+    QProgressBar* m_bar;
+    QPushButton* m_cancel;
+    QTimer m_barTimer;
+    int m_maximum = 100;
+    std::optional<int> m_value;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "naming/ProgressWindow.h"
+
+// The real progress windows: Dialog for a dummy-file run, Dialog1 for a rename run. Each
+// open gives a new window, created on its first use.
+class ProgressWindows : public ProgressWindowFactory {
+public:
+    std::unique_ptr<ProgressWindow> open(NameMode mode, std::function<void()> onCancel) override;
+};
