@@ -1,10 +1,45 @@
+#include "app/Form1.h"
+#include "dialogs/ProgressWindows.h"
+#include "platform/DateFormats.h"
+#include "platform/DesktopUrlOpener.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/ProgramFolder.h"
+#include "platform/QtClipboard.h"
+#include "platform/QtEventYield.h"
+#include "platform/QtFolderBrowser.h"
+#include "platform/QtMessageBox.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Brindle"));
+    // Names the fallback folder of the settings file in the user's configuration folder.
+    QCoreApplication::setApplicationName(QStringLiteral("Brindle"));
+
+    // The window speaks Japanese; so should Qt's own buttons and dialogs.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QStringLiteral("qtbase_ja"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslations);
+
+    ProgressWindows progress;
+    QtMessageBox messages;
+    QtEventYield events;
+    PosixFileSystem files;
+    QtFolderBrowser folders;
+    QtClipboard clipboard;
+    DesktopUrlOpener urls;
+    // Ending at once: every window goes (the main window's unload handler knows not to
+    // save), and the event loop is left even from inside a run's yield.
+    const auto endProgram = [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(0);
+    };
+    Form1 window(Form1Services{progress, messages, events, files, folders, clipboard, urls,
+                               systemDateFormats(), endProgram},
+                 settingsFilePath());
     window.show();
     return application.exec();
 }

@@ -1,0 +1,55 @@
+#include "app/CommentBox.h"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+// The document's block and line separators as CR LF; unlike toPlainText() this keeps
+// non-breaking spaces as they are.
+QString withCrLf(QString text) {
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+}  // namespace
+
+CommentBox::CommentBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true);
+}
+
+QString CommentBox::text() const {
+    return withCrLf(document()->toRawText());
+}
+
+void CommentBox::setText(const QString& text) {
+    if (text == this->text()) return;
+    setPlainText(text);
+}
+
+QString CommentBox::selectedText() const {
+    return withCrLf(textCursor().selectedText());
+}
+
+void CommentBox::replaceSelection(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    setTextCursor(cursor);
+}
+
+void CommentBox::keyPressEvent(QKeyEvent* event) {
+    // Shift+Enter would insert a soft line separator; make it an ordinary line break.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() & Qt::ShiftModifier) {
+        textCursor().insertBlock();
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}

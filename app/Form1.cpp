@@ -1,0 +1,504 @@
+#include "app/Form1.h"
+
+#include "app/CommandButton.h"
+#include "app/CommentBox.h"
+#include "app/ProgramIcon.h"
+#include "app/SeparatorKeyFilter.h"
+#include "dialogs/frmAbout.h"
+#include "naming/NameComposition.h"
+#include "platform/OptionButton.h"
+#include "platform/ToggleCheckBox.h"
+#include "settings/WindowSettings.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// Places and sizes are laid out in twips, 15 to a device-independent pixel.
+QRect twips(int left, int top, int width, int height) {
+    return {left / 15, top / 15, width / 15, height / 15};
+}
+
+template <typename Widget>
+Widget* place(Widget* widget, const QRect& geometry) {
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel* label(const QString& caption, QWidget* parent) {
+    auto* result = new QLabel(caption, parent);
+    result->setTextFormat(Qt::PlainText);
+    return result;
+}
+
+// The layout was made for a font with proportional kana, narrower than most CJK fonts here:
+// a caption that would be cut takes the free room up to rightLimit, and only when that is not
+// enough a smaller font.
+void fitCaption(QAbstractButton& button, int rightLimit) {
+    const int needed = button.sizeHint().width();
+    if (needed <= button.width()) return;
+    button.resize(qMin(needed, rightLimit - button.x()), button.height());
+    QFont font = button.font();
+    while (button.sizeHint().width() > button.width() && font.pointSizeF() > 6.5) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        button.setFont(font);
+    }
+}
+
+const QString& retryMessage() {
+    static const QString text = QStringLiteral(
+        "クリックでフォルダ選択してください。フォルダの選択を中止する場合はｷｬﾝｾﾙをクリックしてくだ"
+        "さい。");
+    return text;
+}
+
+}  // namespace
+
+Form1::Form1(Form1Services services, QString settingsPath, QWidget* parent)
+    : QMainWindow(parent),
+      m_services(std::move(services)),
+      m_settingsPath(std::move(settingsPath)),
+      m_run(BatchServices{*this, m_services.progress, m_services.messages, m_services.events,
+                          m_services.files, m_services.dateFormats}) {
+    setWindowTitle(QStringLiteral("Brindle"));
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    layOutControls();
+    buildMenus();
+    setUpTabOrder();
+    connectHandlers();
+    Command1->setFocus(Qt::OtherFocusReason);
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::layOutControls() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(6315 / 15, 5400 / 15);
+    setCentralWidget(client);
+    // The client area is fixed; the outer size follows from the frame and the menu bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Label1 = place(label(QStringLiteral("フォルダ指定"), client), twips(60, 120, 1035, 195));
+    txtPass = place(new QLineEdit(client), twips(120, 360, 2295, 285));
+    txtPass->setReadOnly(true);
+    cmdFolder =
+        place(new CommandButton(QStringLiteral("参照"), client), twips(2400, 360, 555, 315));
+    Label2 = place(label(QStringLiteral("保存先指定"), client), twips(60, 720, 975, 195));
+    txtPass2 = place(new QLineEdit(client), twips(120, 960, 2295, 270));
+    txtPass2->setReadOnly(true);
+    Command2 = place(new CommandButton(QStringLiteral("参照"), client), twips(2400, 960, 555, 315));
+    Label3 = place(label(QStringLiteral("挿入コメント"), client), twips(3060, 120, 1035, 195));
+    Text1 = place(new CommentBox(client), twips(3000, 360, 3255, 3915));
+
+    Frame1 =
+        place(new QGroupBox(QStringLiteral("オプション"), client), twips(60, 1320, 2895, 2955));
+    Check1 = place(new ToggleCheckBox(QStringLiteral("先頭語句追記"), Frame1),
+                   twips(60, 240, 1395, 195));
+    Text4 = place(new QLineEdit(Frame1), twips(1560, 180, 1215, 270));
+    Check2 = place(new ToggleCheckBox(QStringLiteral("メディア名追記"), Frame1),
+                   twips(60, 540, 1455, 195));
+    Text2 = place(new QLineEdit(Frame1), twips(1560, 480, 1215, 270));
+    Check3 = place(new ToggleCheckBox(QStringLiteral("拡張子を付ける"), Frame1),
+                   twips(60, 840, 1515, 195));
+    Check3->setState(1);
+    Check4 =
+        place(new ToggleCheckBox(QStringLiteral("拡張子指定"), Frame1), twips(60, 1140, 1635, 195));
+    Label5 = place(label(QStringLiteral("*."), Frame1), twips(2100, 1140, 135, 195));
+    Text3 = place(new QLineEdit(QStringLiteral("txt"), Frame1), twips(2280, 1080, 495, 270));
+    Text3->setMaxLength(5);
+    Check5 = place(new ToggleCheckBox(QStringLiteral("ファイルの日付を追記"), Frame1),
+                   twips(60, 1440, 2115, 195));
+    Check6 = place(new ToggleCheckBox(QStringLiteral("ファイルサイズを追記"), Frame1),
+                   twips(60, 1740, 1935, 195));
+    Check7 = place(new ToggleCheckBox(QStringLiteral("区切り文字を指定"), Frame1),
+                   twips(60, 2040, 1815, 195));
+    Text5 = place(new QLineEdit(QStringLiteral("_"), Frame1), twips(2280, 1980, 495, 270));
+
+    Line1 = place(new QFrame(Frame1), QRect(0, 2340 / 15, 2880 / 15 + 1, 1));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Plain);
+    QPalette shadow = Line1->palette();
+    shadow.setColor(QPalette::WindowText, shadow.color(QPalette::Dark));
+    Line1->setPalette(shadow);
+
+    Option1 = place(new OptionButton(QStringLiteral("ダミーファイル作成"), Frame1),
+                    twips(60, 2460, 2415, 195));
+    Option2 =
+        place(new OptionButton(QStringLiteral("リネーム"), Frame1), twips(60, 2700, 2055, 195));
+    OptionButton::pair(*Option1, *Option2);
+    Option1->setSelected(true);
+
+    const int frameInside = Frame1->width() - 4;
+    fitCaption(*Check1, Text4->x() - 2);
+    fitCaption(*Check2, Text2->x() - 2);
+    fitCaption(*Check3, frameInside);
+    fitCaption(*Check4, Label5->x() - 2);
+    fitCaption(*Check5, frameInside);
+    fitCaption(*Check6, frameInside);
+    fitCaption(*Check7, Text5->x() - 2);
+    fitCaption(*Option1, frameInside);
+    fitCaption(*Option2, frameInside);
+
+    Frame2 = place(new QGroupBox(QStringLiteral("仕上がりイメージ"), client),
+                   twips(60, 4320, 6195, 555));
+    Label4 = place(label(QString(), Frame2), twips(180, 240, 5895, 255));
+
+    Command1 =
+        place(new CommandButton(QStringLiteral("作成"), client), twips(570, 4920, 1395, 435));
+    Command4 =
+        place(new CommandButton(QStringLiteral("クリア"), client), twips(2430, 4920, 1395, 435));
+    Command3 =
+        place(new CommandButton(QStringLiteral("終了"), client), twips(4350, 4920, 1395, 435));
+}
+
+void Form1::buildMenus() {
+    mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    mnuOpen = mnuFile->addAction(QStringLiteral("作成元参照(&O)"));
+    mnuSave = mnuFile->addAction(QStringLiteral("保存先参照(&S)"));
+    mnusepa = mnuFile->addSeparator();
+    mnuMake = mnuFile->addAction(QStringLiteral("ダミー作成(&D)"));
+    mnusapa2 = mnuFile->addSeparator();
+    mnuEnd = mnuFile->addAction(QStringLiteral("終了(&X)"));
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    mnuCut = mnuEdit->addAction(QStringLiteral("切り取り(&T)"));
+    mnuCopy = mnuEdit->addAction(QStringLiteral("コピー(&C)"));
+    mnuPaste = mnuEdit->addAction(QStringLiteral("貼り付け(&P)"));
+
+    mnuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    mnuver = mnuhelp->addAction(QStringLiteral("バージョン情報(&V)"));
+}
+
+void Form1::setUpTabOrder() {
+    QWidget* const order[] = {Command1, cmdFolder, txtPass, Command2, txtPass2, Command3, Text1,
+                              Command4, Check2,    Text2,   Check4,   Text3,    Check1,   Text4,
+                              Check5,   Check6,    Check3,  Check7,   Text5,    Option1,  Option2};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void Form1::connectHandlers() {
+    connect(Check1, &QCheckBox::stateChanged, this, &Form1::Check1_Click);
+    connect(Check2, &QCheckBox::stateChanged, this, &Form1::Check2_Click);
+    connect(Check3, &QCheckBox::stateChanged, this, &Form1::Check3_Click);
+    connect(Check4, &QCheckBox::stateChanged, this, &Form1::Check4_Click);
+    connect(Check5, &QCheckBox::stateChanged, this, &Form1::RefreshPreview);
+    connect(Check6, &QCheckBox::stateChanged, this, &Form1::RefreshPreview);
+    connect(Check7, &QCheckBox::stateChanged, this, &Form1::Check7_Click);
+    connect(Option1, &OptionButton::selected, this, &Form1::Option1_Click);
+    connect(Option2, &OptionButton::selected, this, &Form1::Option2_Click);
+    for (QLineEdit* naming : {Text2, Text3, Text4, Text5})
+        connect(naming, &QLineEdit::textChanged, this, &Form1::RefreshPreview);
+    Text5->installEventFilter(new SeparatorKeyFilter([this] { RefreshPreview(); }, Text5));
+
+    connect(Command1, &QPushButton::clicked, this, &Form1::Create);
+    connect(mnuMake, &QAction::triggered, this, &Form1::Create);
+    connect(Command3, &QPushButton::clicked, this, &Form1::ExitButton);
+    connect(mnuEnd, &QAction::triggered, this, &Form1::endAtOnce);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Clear);
+    connect(cmdFolder, &QPushButton::clicked, this, &Form1::FileOpen);
+    connect(mnuOpen, &QAction::triggered, this, &Form1::FileOpen);
+    connect(Command2, &QPushButton::clicked, this, &Form1::FileSave);
+    connect(mnuSave, &QAction::triggered, this, &Form1::FileSave);
+    connect(mnuCut, &QAction::triggered, this, &Form1::Cut);
+    connect(mnuCopy, &QAction::triggered, this, &Form1::Copy);
+    connect(mnuPaste, &QAction::triggered, this, &Form1::Paste);
+    connect(mnuver, &QAction::triggered, this, &Form1::showAboutBox);
+}
+
+void Form1::Form_Load() {
+    LoadSettings();
+    Check3->setState(1);
+    Text3->setText(QStringLiteral("txt"));
+    Text5->setText(QStringLiteral("_"));
+    Text2->setEnabled(false);
+    Text4->setEnabled(false);
+    Text3->setEnabled(false);
+    Text5->setEnabled(false);
+    RefreshPreview();
+}
+
+void Form1::RefreshPreview() {
+    Label4->setText(
+        PreviewText(nameOptions(selectedMode()), QDate::currentDate(), m_services.dateFormats));
+}
+
+void Form1::SaveSettings() {
+    saveWindowSettings(*this, m_settingsPath);
+}
+
+void Form1::LoadSettings() {
+    loadWindowSettings(*this, m_settingsPath);
+}
+
+// --- The enable links and the mode rules -------------------------------------------------
+
+void Form1::Check1_Click() {
+    Text4->setEnabled(Check1->state() == 1);
+    RefreshPreview();
+}
+
+void Form1::Check2_Click() {
+    Text2->setEnabled(Check2->state() == 1);
+    RefreshPreview();
+}
+
+void Form1::Check3_Click() {
+    if (Check3->state() == 1) {
+        Check4->setEnabled(true);
+        Check4->setState(0);
+    } else {
+        Check4->setState(0);
+        Check4->setEnabled(false);
+    }
+    RefreshPreview();
+}
+
+void Form1::Check4_Click() {
+    Text3->setEnabled(Check4->state() == 1);
+    RefreshPreview();
+}
+
+void Form1::Check7_Click() {
+    Text5->setEnabled(Check7->state() == 1);
+    RefreshPreview();
+}
+
+void Form1::Option1_Click() {
+    if (Option2->isSelected()) {
+        setModeControlsEnabled(false);
+    } else {
+        for (QWidget* control : modeControlsButText3()) control->setEnabled(true);
+        mnuSave->setEnabled(true);
+        // A grayed Check4 enables Text3 here, unlike in Check4's own link.
+        Text3->setEnabled(Check4->state() != 0);
+    }
+    RefreshPreview();
+}
+
+void Form1::Option2_Click() {
+    setModeControlsEnabled(!Option2->isSelected());
+    RefreshPreview();
+}
+
+QList<QWidget*> Form1::modeControlsButText3() const {
+    return {Check4, txtPass2, Text1, Check3, Command2, Label2, Label3};
+}
+
+void Form1::setModeControlsEnabled(bool enabled) {
+    for (QWidget* control : modeControlsButText3()) control->setEnabled(enabled);
+    Text3->setEnabled(enabled);
+    mnuSave->setEnabled(enabled);
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+void Form1::Create() {
+    if (m_run.isRunning()) return;
+    m_run.run();
+    if (!m_ending) SaveSettings();
+}
+
+void Form1::Clear() {
+    txtPass->setText(QString());
+    txtPass2->setText(QString());
+    Text1->setText(QString());
+    Text2->setText(QString());
+    Text3->setText(QStringLiteral("txt"));
+    Text4->setText(QString());
+    Text5->setText(QStringLiteral("_"));
+    Check1->setState(0);
+    Check2->setState(0);
+    Check3->setState(1);
+    Check4->setState(0);
+    Check5->setState(0);
+    Check6->setState(0);
+    Check7->setState(0);
+    Option1->setSelected(true);
+    Option2->setSelected(false);
+}
+
+void Form1::ExitButton() {
+    SaveSettings();
+    endAtOnce();
+}
+
+void Form1::endAtOnce() {
+    m_ending = true;
+    m_run.abandon();
+    m_services.endProgram();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (!m_ending) {
+        SaveSettings();
+        m_ending = true;
+        m_run.abandon();
+    }
+    event->accept();
+}
+
+void Form1::Cut() {
+    m_services.clipboard.setText(Text1->selectedText());
+    Text1->replaceSelection(QString());
+}
+
+void Form1::Copy() {
+    m_services.clipboard.setText(Text1->selectedText());
+}
+
+void Form1::Paste() {
+    Text1->replaceSelection(m_services.clipboard.text());
+}
+
+void Form1::showAboutBox() {
+    frmAbout::showSingle(m_aboutBox, programIcon(), m_services.urls);
+}
+
+// --- Folder selection ----------------------------------------------------------------------
+
+void Form1::FileOpen() {
+    browseInto(txtPass);
+}
+
+void Form1::FileSave() {
+    browseInto(txtPass2);
+}
+
+void Form1::browseInto(QLineEdit* field) {
+    QString path;
+    for (;;) {
+        const FolderChoice choice =
+            m_services.folders.browseForFolder(QStringLiteral("フォルダを選択してください。"));
+        path = choice.path;
+        if (!choice.confirmed || !path.isEmpty()) break;
+        const MessageAnswer answer =
+            m_services.messages.show({retryMessage(), MessageButtons::OkCancel,
+                                      MessageIcon::Information, QStringLiteral("Brindle")});
+        if (answer != MessageAnswer::Ok) break;
+    }
+    if (!path.isEmpty()) field->setText(path);
+}
+
+// --- What the run and the settings store read ----------------------------------------------
+
+QString Form1::sourceFolderText() const {
+    return txtPass->text();
+}
+
+QString Form1::destinationFolderText() const {
+    return txtPass2->text();
+}
+
+NameMode Form1::selectedMode() const {
+    if (Option1->isSelected()) return NameMode::Dummy;
+    if (Option2->isSelected()) return NameMode::Rename;
+    return NameMode::None;
+}
+
+NameOptions Form1::nameOptions(NameMode mode) const {
+    NameOptions options;
+    options.Mode = mode;
+    options.AddHead = Check1->state() == 1;
+    options.HeadText = Text4->text();
+    options.AddDate = Check5->state() == 1;
+    options.AddSize = Check6->state() == 1;
+    options.AddMedia = Check2->state() == 1;
+    options.MediaText = Text2->text();
+    options.Separator = Text5->text();
+    options.AddExtension = Check3->state() == 1;
+    options.SpecifyExtension = Check4->state() == 1;
+    options.ExtensionText = Text3->text();
+    return options;
+}
+
+QString Form1::commentText() const {
+    return Text1->text();
+}
+
+QLineEdit* Form1::lineEdit(Text field) const {
+    switch (field) {
+        case Text::txtPass:
+            return txtPass;
+        case Text::txtPass2:
+            return txtPass2;
+        case Text::Text4:
+            return Text4;
+        case Text::Text2:
+            return Text2;
+        case Text::Text3:
+            return Text3;
+        case Text::Text5:
+            return Text5;
+        case Text::Text1:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+QString Form1::text(Text field) const {
+    if (field == Text::Text1) return Text1->text();
+    QLineEdit* edit = lineEdit(field);
+    return edit ? edit->text() : QString();
+}
+
+void Form1::setText(Text field, const QString& value) {
+    if (field == Text::Text1) {
+        Text1->setText(value);
+        return;
+    }
+    if (QLineEdit* edit = lineEdit(field)) edit->setText(value);
+}
+
+ToggleCheckBox* Form1::checkBox(int box) const {
+    switch (box) {
+        case 1:
+            return Check1;
+        case 2:
+            return Check2;
+        case 3:
+            return Check3;
+        case 4:
+            return Check4;
+        case 5:
+            return Check5;
+        case 6:
+            return Check6;
+        case 7:
+            return Check7;
+        default:
+            return nullptr;
+    }
+}
+
+int Form1::checkState(int box) const {
+    const ToggleCheckBox* check = checkBox(box);
+    return check ? check->state() : 0;
+}
+
+bool Form1::setCheckState(int box, int state) {
+    ToggleCheckBox* check = checkBox(box);
+    return check && check->setState(state);
+}
+
+bool Form1::optionSelected(int button) const {
+    return button == 1 ? Option1->isSelected() : button == 2 && Option2->isSelected();
+}
+
+void Form1::setOptionSelected(int button, bool selected) {
+    if (button == 1) Option1->setSelected(selected);
+    if (button == 2) Option2->setSelected(selected);
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/Form1Services.h"
+#include "naming/BatchRun.h"
+#include "naming/BatchWindow.h"
+#include "settings/SettingsControls.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class CommandButton;
+class CommentBox;
+class OptionButton;
+class ToggleCheckBox;
+class frmAbout;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+// The main window. Its controls hold all of the program's state; the run, the preview
+// and the settings store read them afresh whenever they need a value. Every handler is
+// tied to a signal that also fires on assignment, so setting a control runs its handler
+// at once, nested, as the rest of the program expects.
+class Form1 : public QMainWindow, public BatchWindow, public SettingsControls {
+    Q_OBJECT
+
+public:
+    // Lays the window out, then runs its load handler: the settings from settingsPath,
+    // the forced defaults and the preview.
+    Form1(Form1Services services, QString settingsPath, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    void FileOpen();
+    void FileSave();
+    void RefreshPreview();
+    void SaveSettings();
+    void LoadSettings();
+    bool isRunning() const { return m_run.isRunning(); }
+
+    // BatchWindow
+    QString sourceFolderText() const override;
+    QString destinationFolderText() const override;
+    NameMode selectedMode() const override;
+    NameOptions nameOptions(NameMode mode) const override;
+    QString commentText() const override;
+
+    // SettingsControls
+    QString text(Text field) const override;
+    void setText(Text field, const QString& value) override;
+    int checkState(int box) const override;
+    bool setCheckState(int box, int state) override;
+    bool optionSelected(int button) const override;
+    void setOptionSelected(int button, bool selected) override;
+
+    QLabel* Label1;
+    QLineEdit* txtPass;
+    CommandButton* cmdFolder;
+    QLabel* Label2;
+    QLineEdit* txtPass2;
+    CommandButton* Command2;
+    QLabel* Label3;
+    CommentBox* Text1;
+    QGroupBox* Frame1;
+    ToggleCheckBox* Check1;
+    QLineEdit* Text4;
+    ToggleCheckBox* Check2;
+    QLineEdit* Text2;
+    ToggleCheckBox* Check3;
+    ToggleCheckBox* Check4;
+    QLabel* Label5;
+    QLineEdit* Text3;
+    ToggleCheckBox* Check5;
+    ToggleCheckBox* Check6;
+    ToggleCheckBox* Check7;
+    QLineEdit* Text5;
+    QFrame* Line1;
+    OptionButton* Option1;
+    OptionButton* Option2;
+    QGroupBox* Frame2;
+    QLabel* Label4;
+    CommandButton* Command1;
+    CommandButton* Command4;
+    CommandButton* Command3;
+
+    QMenu* mnuFile;
+    QAction* mnuOpen;
+    QAction* mnuSave;
+    QAction* mnusepa;
+    QAction* mnuMake;
+    QAction* mnusapa2;
+    QAction* mnuEnd;
+    QMenu* mnuEdit;
+    QAction* mnuCut;
+    QAction* mnuCopy;
+    QAction* mnuPaste;
+    QMenu* mnuhelp;
+    QAction* mnuver;
+
+protected:
+    // The unload handler: saves, stops a run in progress after its current file, closes.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void layOutControls();
+    void buildMenus();
+    void setUpTabOrder();
+    void connectHandlers();
+    void Form_Load();
+
+    void Check1_Click();
+    void Check2_Click();
+    void Check3_Click();
+    void Check4_Click();
+    void Check7_Click();
+    void Option1_Click();
+    void Option2_Click();
+    // The nine controls that the mode enables and disables are these, Text3 and mnuSave.
+    QList<QWidget*> modeControlsButText3() const;
+    void setModeControlsEnabled(bool enabled);
+
+    void Create();
+    void Clear();
+    void ExitButton();
+    void endAtOnce();
+    void Cut();
+    void Copy();
+    void Paste();
+    void browseInto(QLineEdit* field);
+    void showAboutBox();
+
+    ToggleCheckBox* checkBox(int box) const;
+    QLineEdit* lineEdit(Text field) const;
+
+    Form1Services m_services;
+    QString m_settingsPath;
+    BatchRun m_run;
+    QPointer<frmAbout> m_aboutBox;
+    // Set once the program is ending or the window has closed: nothing is saved after.
+    bool m_ending = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "naming/ProgressWindow.h"
+#include "platform/Clipboard.h"
+#include "platform/DateFormats.h"
+#include "platform/EventYield.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderBrowser.h"
+#include "platform/MessageBox.h"
+#include "platform/UrlOpener.h"
+
+#include <functional>
+
+// What the main window talks to, passed in so that tests can answer for the modal parts
+// and observe the end of the program.
+struct Form1Services {
+    ProgressWindowFactory& progress;
+    MessageBox& messages;
+    EventYield& events;
+    FileSystem& files;
+    FolderBrowser& folders;
+    Clipboard& clipboard;
+    UrlOpener& urls;
+    DateFormats dateFormats;
+    // Ends the program at once: leaves the event loop, whatever is nested in it.
+    std::function<void()> endProgram;
+};

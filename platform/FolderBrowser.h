@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What the folder browser gave back: a cancel, or a confirmed item with its file-system
+// path, which is empty for an item that is not a file-system folder.
+struct FolderChoice {
+    bool confirmed = false;
+    QString path;
+};
+
+// The folder browser, opened without an owner window and at its own starting point.
+class FolderBrowser {
+public:
+    virtual ~FolderBrowser() = default;
+    // Blocks until the user answers; prompt is shown as the instruction.
+    virtual FolderChoice browseForFolder(const QString& prompt) = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/FolderBrowser.h"
+
+// The folder browser on QFileDialog. It offers file-system folders only, so a confirmed
+// choice always has a path.
+class QtFolderBrowser : public FolderBrowser {
+public:
+    FolderChoice browseForFolder(const QString& prompt) override;
+};

@@ -1,0 +1,246 @@
+#include "app/CommandButton.h"
+#include "app/CommentBox.h"
+#include "platform/CodePage932.h"
+#include "platform/OptionButton.h"
+#include "platform/ToggleCheckBox.h"
+#include "tests/app/Form1Harness.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kIni = QStringLiteral("Brindle.ini");
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// Japanese text arrives through the input method, not as key presses.
+void commitText(QWidget* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A source folder of two files last modified on 20 May 2002, and an empty destination.
+struct RunFolders {
+    RunFolders() {
+        const QDateTime modified(QDate(2002, 5, 20), QTime(9, 15));
+        for (const auto& [name, size] : {std::pair{"a.doc", 1126}, std::pair{"b.xls", 512}}) {
+            QFile file(source.addFile(QString::fromLatin1(name), QByteArray(size, 'x')));
+            if (!file.open(QIODevice::ReadWrite) ||
+                !file.setFileTime(modified, QFileDevice::FileModificationTime))
+                ADD_FAILURE() << "cannot date " << name;
+        }
+        source.addFile(QStringLiteral(".hidden"));
+    }
+    TempFolder source;
+    TempFolder destination;
+};
+
+class Form1Run : public testing::Test {
+protected:
+    Form1& startShown() {
+        Form1& window = harness.start();
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return window;
+    }
+    // Picks both folders through the browse buttons.
+    void pickFolders(Form1& w) {
+        harness.folders.answers = {FolderChoice{true, folders.source.path()},
+                                   FolderChoice{true, folders.destination.path()}};
+        click(w.cmdFolder);
+        click(w.Command2);
+    }
+    bool saved() const { return harness.settingsFolder.exists(kIni); }
+    void forgetSave() { QFile::remove(harness.settingsPath()); }
+
+    Form1Harness harness;
+    RunFolders folders;
+};
+
+TEST_F(Form1Run, CreateAsANewUserWritesTheDummiesThenSaves) {
+    Form1& w = startShown();
+    pickFolders(w);
+    w.Text1->setFocus();
+    commitText(w.Text1, QStringLiteral("コメント"));
+    QTest::keyClick(w.Text1, Qt::Key_Return);
+    QTest::keyClick(w.Text1, '2');
+    commitText(w.Text1, QStringLiteral("行目"));
+    click(w.Check5);
+    click(w.Check6);
+    click(w.Command1);
+
+    EXPECT_EQ(folders.destination.entries(),
+              (QStringList{QStringLiteral("a_2002年5月20日_1,1KB.txt"),
+                           QStringLiteral("b_2002年5月20日_512,Byte.txt")}));
+    const QByteArray content = codepage932::encode(u"コメント\r\n2行目\r\n");
+    EXPECT_EQ(folders.destination.read(QStringLiteral("a_2002年5月20日_1,1KB.txt")), content);
+    ASSERT_FALSE(harness.messages.requests.isEmpty());
+    EXPECT_EQ(harness.messages.requests.last().text, u"ダミー作成完了！");
+    EXPECT_EQ(harness.progress.opened, QList<NameMode>{NameMode::Dummy});
+    EXPECT_TRUE(saved());
+}
+
+TEST_F(Form1Run, TheMenuStartsARenameRunInRenameMode) {
+    Form1& w = startShown();
+    pickFolders(w);
+    click(w.Option2);
+    click(w.Check6);
+    w.mnuMake->trigger();
+    EXPECT_EQ(folders.source.entries(),
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("a_1,1KB.doc"),
+                           QStringLiteral("b_512,Byte.xls")}));
+    EXPECT_TRUE(folders.destination.entries().isEmpty());
+    EXPECT_TRUE(saved());
+}
+
+TEST_F(Form1Run, CreateThatStopsAtACheckStillSaves) {
+    Form1& w = startShown();
+    click(w.Command1);
+    ASSERT_EQ(harness.messages.requests.size(), 1);
+    EXPECT_EQ(harness.messages.requests.front().text, u"作成元フォルダを指定してください");
+    EXPECT_TRUE(saved());
+}
+
+TEST_F(Form1Run, ASecondCreateDuringTheRunIsIgnored) {
+    Form1& w = startShown();
+    pickFolders(w);
+    harness.events.onYield = [&] { click(w.Command1); };
+    click(w.Command1);
+    EXPECT_EQ(harness.progress.opened.size(), 1);
+    EXPECT_EQ(harness.progress.values, (QList<int>{0, 1}));
+    EXPECT_EQ(harness.messages.requests.size(), 1);
+}
+
+TEST_F(Form1Run, ExitDuringTheRunSavesOnceEndsAndProcessesNoFurtherFile) {
+    Form1& w = startShown();
+    pickFolders(w);
+    bool savedByExit = false;
+    harness.events.onYield = [&] {
+        click(w.Command3);
+        savedByExit = saved();
+        forgetSave();
+    };
+    click(w.Command1);
+    EXPECT_TRUE(savedByExit);
+    EXPECT_EQ(harness.programEnds, 1);
+    EXPECT_TRUE(folders.destination.entries().isEmpty());
+    EXPECT_TRUE(harness.messages.requests.isEmpty());
+    EXPECT_FALSE(saved());  // neither the Create nor a later close saves again
+    w.close();
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(Form1Run, ClosingDuringTheRunSavesStopsTheRunAndCloses) {
+    Form1& w = startShown();
+    pickFolders(w);
+    bool savedByClose = false;
+    harness.events.onYield = [&] {
+        w.close();
+        savedByClose = saved();
+        forgetSave();
+    };
+    click(w.Command1);
+    EXPECT_TRUE(savedByClose);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.isRunning());
+    EXPECT_TRUE(folders.destination.entries().isEmpty());
+    EXPECT_TRUE(harness.messages.requests.isEmpty());
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(harness.programEnds, 0);
+}
+
+TEST_F(Form1Run, WhichExitsSave) {
+    {
+        Form1& w = startShown();
+        click(w.Command4);
+        EXPECT_FALSE(saved()) << "Clear";
+        w.close();
+        EXPECT_TRUE(saved()) << "closing the window";
+    }
+    forgetSave();
+    {
+        Form1& w = startShown();
+        w.mnuEnd->trigger();
+        EXPECT_EQ(harness.programEnds, 1);
+        w.close();
+        EXPECT_FALSE(saved()) << "the Exit menu command";
+    }
+    {
+        Form1& w = startShown();
+        click(w.Command3);
+        EXPECT_EQ(harness.programEnds, 2);
+        EXPECT_TRUE(saved()) << "the Exit button";
+    }
+}
+
+TEST_F(Form1Run, SettingsSurviveARestartExceptTheForcedDefaults) {
+    {
+        Form1& w = startShown();
+        pickFolders(w);
+        w.Text1->setText(QStringLiteral("line 1\r\nline 2"));
+        click(w.Check1);
+        w.Text4->setText(QStringLiteral("DISC"));
+        click(w.Check4);
+        w.Text3->setText(QStringLiteral("doc"));
+        click(w.Check7);
+        w.Text5->setText(QStringLiteral("-"));
+        click(w.Command3);
+    }
+    Form1& w = startShown();
+    EXPECT_EQ(w.txtPass->text(), folders.source.path());
+    EXPECT_EQ(w.txtPass2->text(), folders.destination.path());
+    EXPECT_EQ(w.commentText(), u"line 1\r\nline 2");
+    EXPECT_EQ(w.Check1->state(), 1);
+    EXPECT_EQ(w.Text4->text(), u"DISC");
+    EXPECT_FALSE(w.Text4->isEnabled());
+    EXPECT_EQ(w.Check4->state(), 1);
+    EXPECT_EQ(w.Text3->text(), u"txt");
+    EXPECT_FALSE(w.Text3->isEnabled());
+    EXPECT_EQ(w.Check7->state(), 1);
+    EXPECT_EQ(w.Text5->text(), u"_");
+    EXPECT_EQ(w.Label4->text(), u"DISC_概存ファイル名.txt");
+    click(w.Check1);
+    click(w.Check1);
+    EXPECT_TRUE(w.Text4->isEnabled());
+}
+
+TEST_F(Form1Run, StartInRenameModeWithoutTheExtensionFlagFreesCheck4) {
+    harness.settingsFolder.addFile(kIni, QByteArrayLiteral("[ValueSection]\r\nOption3=0\r\n"
+                                                           "Option4=1\r\nOption8=False\r\n"
+                                                           "Option9=True\r\n"));
+    Form1& w = startShown();
+    EXPECT_TRUE(w.Option2->isSelected());
+    EXPECT_EQ(w.Check3->state(), 1);
+    EXPECT_FALSE(w.Check3->isEnabled());
+    EXPECT_EQ(w.Check4->state(), 0);
+    EXPECT_TRUE(w.Check4->isEnabled());
+    EXPECT_FALSE(harness.messages.requests.size());
+}
+
+TEST_F(Form1Run, StartWithNeitherModeLeavesTheModeControlsFree) {
+    harness.settingsFolder.addFile(
+        kIni,
+        QByteArrayLiteral("[ValueSection]\r\nOption6=2\r\nOption8=False\r\nOption9=False\r\n"));
+    Form1& w = startShown();
+    EXPECT_EQ(w.selectedMode(), NameMode::None);
+    EXPECT_EQ(w.Check6->state(), 2);
+    EXPECT_TRUE(w.txtPass2->isEnabled());
+    EXPECT_EQ(w.Label4->text(), u"概存ファイル名.txt");
+    click(w.Command1);
+    EXPECT_TRUE(harness.messages.requests.isEmpty());
+    EXPECT_TRUE(harness.progress.opened.isEmpty());
+}
+
+}  // namespace
