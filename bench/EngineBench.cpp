@@ -1,9 +1,11 @@
-// Times the batch run against the minimal loop, alternating the two in one process, and
-// prints for each case both medians, the cost per file and the ratio engine/loop.
+// Times the batch run, with a no-op and with the real progress window (offscreen), against
+// the minimal loop, rotating the three in one process, and prints for each case the medians,
+// the cost per file and the ratios engine/loop.
 //
 //   brindle_bench [--smoke] [--files N]... [--repeat R] [--root DIR]...
 
 #include "bench/MinimalLoop.h"
+#include "dialogs/ProgressWindows.h"
 #include "naming/BatchRun.h"
 #include "platform/CodePage932.h"
 #include "platform/PosixFileSystem.h"
@@ -93,13 +95,15 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+// The engine with one kind of progress window.
 struct Engine {
+    explicit Engine(ProgressWindowFactory& progress)
+        : run(BatchServices{window, progress, messages, events, files, japaneseDateFormats()}) {}
     BenchWindow window;
-    NoOpProgressFactory progress;
     SilentMessages messages;
     QtEventYield events;
     PosixFileSystem files;
-    BatchRun run{BatchServices{window, progress, messages, events, files, japaneseDateFormats()}};
+    BatchRun run;
 };
 
 enum class Case { FreshDummies, ReplacedDummies, Rename };
@@ -117,8 +121,8 @@ const char* caseName(Case c) {
 }
 
 // One timed job of either side, in a scratch folder prepared outside the timing.
-double timeOnce(Case c, bool engineSide, const QString& scratch, const QString& source, int files,
-                Engine& engine) {
+// engine is null for the minimal loop.
+double timeOnce(Case c, Engine* engine, const QString& scratch, const QString& source, int files) {
     const QString destination = scratch + QStringLiteral("/out");
     QDir(scratch).removeRecursively();
     QDir().mkpath(destination);
@@ -129,12 +133,12 @@ double timeOnce(Case c, bool engineSide, const QString& scratch, const QString& 
         makeFiles(folder, files);
     }
     const auto job = [&] {
-        if (engineSide) {
-            engine.window.mode = c == Case::Rename ? NameMode::Rename : NameMode::Dummy;
-            engine.window.source = folder;
-            engine.window.destination = destination;
-            engine.window.head = c == Case::Rename ? QStringLiteral("R") : QString();
-            engine.run.run();
+        if (engine != nullptr) {
+            engine->window.mode = c == Case::Rename ? NameMode::Rename : NameMode::Dummy;
+            engine->window.source = folder;
+            engine->window.destination = destination;
+            engine->window.head = c == Case::Rename ? QStringLiteral("R") : QString();
+            engine->run.run();
         } else if (c == Case::Rename) {
             minimal_loop::renameAll(QFile::encodeName(folder).toStdString(), "R");
         } else {
@@ -147,27 +151,36 @@ double timeOnce(Case c, bool engineSide, const QString& scratch, const QString& 
     return seconds(job);
 }
 
-void measure(const QString& root, int files, int repeat, Engine& engine) {
+struct Side {
+    const char* name;
+    Engine* engine;  // null: the minimal loop
+    std::vector<double> times;
+};
+
+void measure(const QString& root, int files, int repeat, Engine& withoutWindow,
+             Engine& withWindow) {
     QTemporaryDir work(root + QStringLiteral("/brindle-bench-XXXXXX"));
     const QString source = work.path() + QStringLiteral("/source");
     makeFiles(source, files);
     for (Case c : {Case::FreshDummies, Case::ReplacedDummies, Case::Rename}) {
-        std::vector<double> engineTimes, loopTimes;
+        std::vector<Side> sides = {{"loop", nullptr, {}},
+                                   {"engine, no-op window", &withoutWindow, {}},
+                                   {"engine, progress window", &withWindow, {}}};
         for (int i = 0; i < repeat; ++i) {
-            // Alternate which side goes first so that neither profits from a warm cache.
-            const bool engineFirst = i % 2 == 0;
-            for (bool engineSide : {engineFirst, !engineFirst}) {
-                const double t = timeOnce(c, engineSide, work.path() + QStringLiteral("/scratch"),
-                                          source, files, engine);
-                (engineSide ? engineTimes : loopTimes).push_back(t);
+            // Rotate which side goes first so that none profits from a warm cache.
+            for (size_t k = 0; k < sides.size(); ++k) {
+                Side& side = sides[(size_t(i) + k) % sides.size()];
+                side.times.push_back(timeOnce(
+                    c, side.engine, work.path() + QStringLiteral("/scratch"), source, files));
             }
         }
-        const double e = median(engineTimes), l = median(loopTimes);
-        std::printf(
-            "%-8s %6d files  %-28s engine %8.1f ms (%6.1f us/file)  loop %8.1f ms "
-            "(%6.1f us/file)  ratio %.2f\n",
-            QFile::encodeName(root).constData(), files, caseName(c), e * 1e3, e * 1e6 / files,
-            l * 1e3, l * 1e6 / files, e / l);
+        const double loop = median(sides[0].times);
+        std::printf("%s, %d files, %s\n", QFile::encodeName(root).constData(), files, caseName(c));
+        for (const Side& side : sides) {
+            const double t = median(side.times);
+            std::printf("  %-24s %9.1f ms %7.1f us/file   ratio to loop %.2f\n", side.name, t * 1e3,
+                        t * 1e6 / files, t / loop);
+        }
         std::fflush(stdout);
     }
 }
@@ -195,8 +208,11 @@ int main(int argc, char* argv[]) {
     }
     if (counts.empty()) counts = {10000, 32767};
     if (roots.empty()) roots = {QDir::tempPath(), QStringLiteral("/dev/shm")};
-    Engine engine;
+    NoOpProgressFactory noOpWindows;
+    ProgressWindows realWindows;
+    Engine withoutWindow(noOpWindows);
+    Engine withWindow(realWindows);
     for (const QString& root : roots)
-        for (int files : counts) measure(root, files, repeat, engine);
+        for (int files : counts) measure(root, files, repeat, withoutWindow, withWindow);
     return 0;
 }

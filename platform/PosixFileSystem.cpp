@@ -47,29 +47,49 @@ bool isRegularFile(int folderFd, const char* name) {
     return fstatat(folderFd, name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-// Rename without replacing where the file system lacks RENAME_NOREPLACE: a hard link
-// fails when the target exists, so the link-then-unlink pair never replaces either.
-FileError linkThenUnlink(const QByteArray& from, const QByteArray& to) {
-    if (::link(from.constData(), to.constData()) != 0) return fromErrno(errno);
-    if (::unlink(from.constData()) != 0) {
-        const int code = errno;
-        ::unlink(to.constData());
-        return fromErrno(code);
-    }
-    return FileError::None;
+// A folder path without the separators at its end, so that "a" and "a/" compare equal.
+QByteArray withoutTrailingSeparators(QByteArray folder) {
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    return folder;
 }
 
 }  // namespace
 
+PosixFileSystem::~PosixFileSystem() {
+    forgetListedFolder();
+}
+
+void PosixFileSystem::forgetListedFolder() {
+    if (m_listedFd >= 0) ::close(m_listedFd);
+    m_listedFd = -1;
+    m_listedFolder.clear();
+}
+
+PosixFileSystem::Located PosixFileSystem::locate(const QString& path) const {
+    QByteArray full = QFile::encodeName(path);
+    const qsizetype slash = full.lastIndexOf('/');
+    if (m_listedFd >= 0 && slash > 0 &&
+        withoutTrailingSeparators(full.left(slash)) == m_listedFolder)
+        return {m_listedFd, full.mid(slash + 1)};
+    return {AT_FDCWD, std::move(full)};
+}
+
 FolderListing PosixFileSystem::listFiles(const QString& folder) {
+    forgetListedFolder();
     FolderListing listing;
     const QByteArray path = QFile::encodeName(folder);
-    DIR* dir = ::opendir(path.constData());
+    const int folderFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The listing reads a copy of the descriptor; the folder itself stays open for the run.
+    const int readFd = folderFd < 0 ? -1 : ::dup(folderFd);
+    DIR* dir = readFd < 0 ? nullptr : ::fdopendir(readFd);
     if (dir == nullptr) {
         listing.error = fromErrno(errno);
+        if (readFd >= 0) ::close(readFd);
+        if (folderFd >= 0) ::close(folderFd);
         return listing;
     }
-    const int folderFd = ::dirfd(dir);
+    m_listedFd = folderFd;
+    m_listedFolder = withoutTrailingSeparators(path);
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
@@ -100,7 +120,8 @@ std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const QString& fol
 
 std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileError* error) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    const Located file = locate(path);
+    if (::fstatat(file.folderFd, file.name.constData(), &st, 0) != 0) {
         if (error != nullptr) *error = fromErrno(errno);
         return std::nullopt;
     }
@@ -136,11 +157,21 @@ FileError PosixFileSystem::writeFile(const QString& path, const QByteArray& cont
 }
 
 FileError PosixFileSystem::renameNoReplace(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
+    const Located source = locate(from);
+    const Located target = locate(to);
+    if (::renameat2(source.folderFd, source.name.constData(), target.folderFd,
+                    target.name.constData(), RENAME_NOREPLACE) == 0)
         return FileError::None;
-    if (errno == EINVAL || errno == ENOSYS) return linkThenUnlink(source, target);
-    return fromErrno(errno);
+    if (errno != EINVAL && errno != ENOSYS) return fromErrno(errno);
+    // Without RENAME_NOREPLACE in the file system: a hard link fails when the target
+    // exists, so link-then-unlink never replaces either.
+    if (::linkat(source.folderFd, source.name.constData(), target.folderFd, target.name.constData(),
+                 0) != 0)
+        return fromErrno(errno);
+    if (::unlinkat(source.folderFd, source.name.constData(), 0) != 0) {
+        const int code = errno;
+        ::unlinkat(target.folderFd, target.name.constData(), 0);
+        return fromErrno(code);
+    }
+    return FileError::None;
 }

@@ -2,11 +2,33 @@
 
 #include "platform/FileSystem.h"
 
+#include <QByteArray>
+
+// Files of the folder listed last are reached through that open folder rather than by their
+// full path: a run then acts on the very folder it listed, and the kernel does not walk the
+// whole path for every file. Every other path is used as it stands.
 class PosixFileSystem : public FileSystem {
 public:
+    PosixFileSystem() = default;
+    ~PosixFileSystem() override;
+    PosixFileSystem(const PosixFileSystem&) = delete;
+    PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+
     FolderListing listFiles(const QString& folder) override;
     std::optional<FolderIdentity> folderIdentity(const QString& folder) override;
     std::optional<FileDetails> details(const QString& path, FileError* error) override;
     FileError writeFile(const QString& path, const QByteArray& content) override;
     FileError renameNoReplace(const QString& from, const QString& to) override;
+
+private:
+    // A path as a folder descriptor and a name relative to it.
+    struct Located {
+        int folderFd;
+        QByteArray name;
+    };
+    Located locate(const QString& path) const;
+    void forgetListedFolder();
+
+    QByteArray m_listedFolder;
+    int m_listedFd = -1;
 };

@@ -253,6 +253,30 @@ TEST(PosixFileSystem, AFolderReplacedBetweenCallsIsUsedAtItsPath) {
     EXPECT_FALSE(folder.exists(u"old/second.txt"_s));
 }
 
+TEST(PosixFileSystem, FilesOfTheListedFolderAreReachedInTheFolderThatWasListed) {
+    TempFolder folder;
+    QDir root(folder.path());
+    ASSERT_TRUE(root.mkdir(u"src"_s));
+    folder.addFile(u"src/a.doc"_s, "listed");
+    PosixFileSystem fs;
+    ASSERT_EQ(fs.listFiles(folder.filePath(u"src/"_s)).names, QStringList{u"a.doc"_s});
+
+    // Another folder now stands at the listed path; the listed files are still the ones used.
+    ASSERT_TRUE(root.rename(u"src"_s, u"moved"_s));
+    ASSERT_TRUE(root.mkdir(u"src"_s));
+    folder.addFile(u"src/a.doc"_s, "newcomer");
+    EXPECT_EQ(fs.renameNoReplace(folder.filePath(u"src//a.doc"_s), folder.filePath(u"src/b.doc"_s)),
+              FileError::None);
+    EXPECT_EQ(folder.read(u"moved/b.doc"_s), QByteArray("listed"));
+    EXPECT_EQ(folder.read(u"src/a.doc"_s), QByteArray("newcomer"));
+
+    // A new listing starts afresh at the path.
+    ASSERT_EQ(fs.listFiles(folder.filePath(u"src"_s)).names, QStringList{u"a.doc"_s});
+    const std::optional<FileDetails> details = fs.details(folder.filePath(u"src/a.doc"_s), nullptr);
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->length, 8);
+}
+
 TEST(PosixFileSystem, FolderIdentityIgnoresTheSpelling) {
     TempFolder folder;
     const QString dir = folder.filePath(u"dir"_s);
