@@ -20,12 +20,7 @@ const QString kPreviewReset = QStringLiteral("概存ファイル名.txt");
 
 class Form1Behaviour : public testing::Test {
 protected:
-    Form1& startShown() {
-        Form1& window = harness.start();
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        return window;
-    }
+    Form1& startShown() { return harness.startShown(); }
     static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
     Form1Harness harness;

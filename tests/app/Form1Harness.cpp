@@ -1,5 +1,9 @@
 #include "tests/app/Form1Harness.h"
 
+#include <QTest>
+
+#include <gtest/gtest.h>
+
 namespace {
 
 class CountingProgressWindow : public ProgressWindow {
@@ -29,4 +33,11 @@ Form1& Form1Harness::start() {
                       japaneseDateFormats(), [this] { ++programEnds; }},
         settingsPath());
     return *window;
+}
+
+Form1& Form1Harness::startShown() {
+    Form1& shown = start();
+    shown.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    return shown;
 }

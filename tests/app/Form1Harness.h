@@ -74,6 +74,8 @@ struct Form1Harness {
     Form1Harness();
     // Builds the window (running its load handler) on the settings file as it stands.
     Form1& start();
+    // The same, with the window shown and exposed, as the user sees it.
+    Form1& startShown();
     QString settingsPath() const { return settingsFolder.filePath(QStringLiteral("Brindle.ini")); }
 
     TempFolder settingsFolder;

@@ -49,12 +49,7 @@ struct RunFolders {
 
 class Form1Run : public testing::Test {
 protected:
-    Form1& startShown() {
-        Form1& window = harness.start();
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        return window;
-    }
+    Form1& startShown() { return harness.startShown(); }
     // Picks both folders through the browse buttons.
     void pickFolders(Form1& w) {
         harness.folders.answers = {FolderChoice{true, folders.source.path()},
