@@ -70,7 +70,7 @@ frmAbout::frmAbout(const QIcon& programIcon, UrlOpener& opener)
     picIcon->setFixedSize(32, 32);
 
     QLabel* lblDescription =
-        label(QStringLiteral("lblDescription"), QStringLiteral("© 2025 Brindle Project"),
+        label(QStringLiteral("lblDescription"), QStringLiteral("© 2026 Brindle Project"),
               twipsRect(840, 600, 2265, 180), this);
     lblDescription->setAlignment(Qt::AlignCenter);
     QPalette black = lblDescription->palette();
