@@ -2,6 +2,8 @@
 
 class QLabel;
 
-// Shrinks the label's font, when needed, until its one-line text fits the label's laid-out
-// width, so that a font wider than the one the layout was made for does not cut the text.
-void fitTextToWidth(QLabel& label);
+// Fits a one-line label to the font it is shown in, which is often larger than the one the
+// layout was made for: the font shrinks until the text fits the laid-out width, and the label
+// grows about its vertical centre to the font's line height, so that neither the end of the
+// text nor its descenders are cut.
+void fitTextToLabel(QLabel& label);

@@ -25,7 +25,7 @@ ProgressForm::ProgressForm(const ProgressFormLayout& layout)
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setGeometry(layout.waitingLabel);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    fitTextToWidth(*m_label);
+    fitTextToLabel(*m_label);
 
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));
     m_bar->setGeometry(twipsRect(240, 480, 3675, 315));

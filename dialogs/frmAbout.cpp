@@ -76,28 +76,29 @@ frmAbout::frmAbout(const QIcon& programIcon, UrlOpener& opener)
     QPalette black = lblDescription->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblDescription->setPalette(black);
-    fitTextToWidth(*lblDescription);
+    fitTextToLabel(*lblDescription);
 
     QLabel* lblTitle = label(QStringLiteral("lblTitle"), QStringLiteral("Brindle"),
                              twipsRect(780, 180, 1935, 285), this);
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setPalette(black);
     lblTitle->setFont(titleFont(lblTitle->font()));
+    fitTextToLabel(*lblTitle);
 
     QLabel* lblVersion = label(QStringLiteral("lblVersion"), QStringLiteral("Ver 1.0β"),
                                twipsRect(2820, 240, 825, 225), this);
-    fitTextToWidth(*lblVersion);
+    fitTextToLabel(*lblVersion);
 
     auto* Label1 = new LinkLabel(webAddress(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(720, 900, 2475, 195));
-    fitTextToWidth(*Label1);
+    fitTextToLabel(*Label1);
     connect(Label1, &LinkLabel::clicked, this, [this] { m_opener.open(webAddress()); });
 
     auto* Label2 = new LinkLabel(mailAddress(), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(twipsRect(1170, 1140, 1515, 195));
-    fitTextToWidth(*Label2);
+    fitTextToLabel(*Label2);
     connect(Label2, &LinkLabel::clicked, this,
             [this] { m_opener.open(QStringLiteral("mailto:") + mailAddress()); });
 

@@ -4,6 +4,7 @@
 #include "platform/DateFormats.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtEventYield.h"
+#include "tests/dialogs/LabelPlacement.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
@@ -396,8 +397,7 @@ TEST(ProgressWindows, AreCreatedHiddenAsLaidOutAndShownModelessUnowned) {
         auto* label = window->findChild<QLabel*>(QStringLiteral("Label1"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), c.waiting);
-        EXPECT_EQ(label->geometry(), c.waitingPlace);
-        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+        expectLabelFitsItsPlace(*label, c.waitingPlace);
 
         QProgressBar* bar = barOf(window);
         ASSERT_NE(bar, nullptr);

@@ -1,5 +1,6 @@
 #include "dialogs/frmAbout.h"
 #include "platform/DesktopUrlOpener.h"
+#include "tests/dialogs/LabelPlacement.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -92,11 +93,10 @@ TEST_F(AboutBoxTest, IsLaidOutAsDesigned) {
     for (const Place& place : places) {
         QWidget* control = child<QWidget>(place.name);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->geometry(), place.rect) << place.name;
-        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
-            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
-                << place.name << " cuts its text";
-        }
+        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty())
+            expectLabelFitsItsPlace(*label, place.rect);
+        else
+            EXPECT_EQ(control->geometry(), place.rect) << place.name;
     }
 
     EXPECT_EQ(child<QLabel>("lblTitle")->text(), u"Brindle");
