@@ -155,6 +155,13 @@ void Form1::layOutControls() {
 
     Frame2 = place(new QGroupBox(QStringLiteral("仕上がりイメージ"), client),
                    twips(60, 4320, 6195, 555));
+    // The frame's border runs through the middle of its title, as the layout assumes; the
+    // default style starts it below the title, across the first row of controls.
+    const QString frameLook = QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
+    Frame1->setStyleSheet(frameLook);
+    Frame2->setStyleSheet(frameLook);
     Label4 = place(label(QString(), Frame2), twips(180, 240, 5895, 255));
 
     Command1 =
