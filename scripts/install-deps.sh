@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
     libgtest-dev
     fonts-noto-cjk
-    xvfb xauth imagemagick
+    xvfb xauth xdotool imagemagick
     clang libclang-rt-14-dev
 )
 

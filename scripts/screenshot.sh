@@ -1,6 +1,11 @@
 #!/bin/sh
-# Starts the real main window under a virtual X server with Japanese fonts and writes
-# docs/screenshot.png. Needs xvfb, xauth, imagemagick and fonts-noto-cjk.
+# Runs the real program under a virtual X server with Japanese fonts, drives it with xdotool
+# and writes three pictures to docs/:
+#   screenshot.png  the main window as a user would have left it
+#   progress.png    the progress window during a run over a folder of many empty files
+#   about.png       the about box, opened through the Help menu
+# Needs xvfb, xdotool, imagemagick, fonts-noto-cjk and ps. There is no window manager, so the
+# pictures show the windows' client areas without title bars.
 #
 #   scripts/screenshot.sh [path/to/brindle]
 #
@@ -13,29 +18,169 @@ if [ ! -x "$binary" ]; then
     (cd "$root" && cmake --preset default && cmake --build --preset default --target brindle)
 fi
 
+# Enough files for a run of a second or more, so that the progress window can be caught.
+file_count=60000
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+app=
+xvfb=
+stop() {
+    if [ -n "$1" ] && kill "$1" 2>/dev/null; then wait "$1" 2>/dev/null || true; fi
+}
+cleanup() {
+    stop "$app"
+    stop "$xvfb"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
 
-# A program folder of its own, so that no settings file of the developer's is read or
-# written; the settings in it fill the window as a user would have left it.
-cp "$binary" "$work/brindle"
-printf '%s\r\n' \
-    '[TextSection]' 'Path1=/home/user/写真/2002' 'Path2=/home/user/ダミー' \
-    'Head=' 'Second=CD-R 01' 'Kakutyousi=txt' 'Kugiri=_' \
-    'Comment=旅行の写真（原本はCD-R 01）' \
-    '[ValueSection]' 'Option1=0' 'Option2=1' 'Option3=1' 'Option4=0' 'Option5=1' \
-    'Option6=1' 'Option7=0' 'Option8=True' 'Option9=False' |
-    iconv -f UTF-8 -t CP932 >"$work/Brindle.ini"
+fail() {
+    echo "screenshot.sh: $*" >&2
+    if [ -n "$app" ] && app_ended; then echo "screenshot.sh: the program has ended" >&2; fi
+    if [ -s "$work/brindle.log" ]; then sed 's/^/  brindle: /' "$work/brindle.log" >&2; fi
+    exit 1
+}
 
-mkdir -p "$root/docs"
-LANG=ja_JP.UTF-8 LANGUAGE=ja FC_LANG=ja QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 800x600x24 -br" sh -c '
-        "$1/brindle" &
-        pid=$!
-        sleep 3
-        import -window root "$1/root.png"
-        kill "$pid"
-    ' sh "$work"
-# The window sits in the corner of a black screen; keep the window alone.
-convert "$work/root.png" -trim +repage "$root/docs/screenshot.png"
-echo "wrote $root/docs/screenshot.png"
+# wait_for SECONDS COMMAND...: retries COMMAND every 50 ms until it succeeds; gives up when
+# time is up or the program has ended.
+wait_for() {
+    tries=$(($1 * 20))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        if [ -n "$app" ] && app_ended; then return 1; fi
+        sleep 0.05
+    done
+}
+
+# Prints the id of the program's visible window with exactly this title. xdotool's own --name
+# match misses Japanese titles: Qt puts raw UTF-8 bytes into the legacy WM_NAME property.
+find_window() {
+    for id in $(xdotool search --onlyvisible --classname brindle 2>/dev/null); do
+        if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+window_gone() {
+    ! find_window "$1" >/dev/null
+}
+
+# An ended program stays a zombie until this shell waits for it, so kill -0 is not enough.
+app_ended() {
+    case $(ps -o stat= -p "$app" 2>/dev/null) in
+        '' | Z*) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
+files_in() {
+    find "$1" -type f | wc -l
+}
+
+at_least_files() {
+    [ "$(files_in "$1")" -ge "$2" ]
+}
+
+# Grabs the window as a picture once two grabs in a row agree, that is once it is painted.
+capture_settled() {
+    import -window "$1" "ppm:$work/previous.ppm"
+    tries=40
+    while sleep 0.1; do
+        import -window "$1" "ppm:$work/current.ppm"
+        cmp -s "$work/previous.ppm" "$work/current.ppm" && break
+        mv "$work/current.ppm" "$work/previous.ppm"
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "window $1 did not settle"
+    done
+    save_picture "$work/current.ppm" "$2"
+}
+
+save_picture() {
+    convert "$1" -strip "$root/docs/$2"
+    echo "wrote $root/docs/$2"
+}
+
+# A program folder of its own, so that no settings file of the developer's is read or written.
+# write_settings SOURCE DESTINATION fills the window as a user would have left it.
+write_settings() {
+    printf '%s\r\n' \
+        '[TextSection]' "Path1=$1" "Path2=$2" \
+        'Head=' 'Second=CD-R 01' 'Kakutyousi=txt' 'Kugiri=_' \
+        'Comment=旅行の写真（原本はCD-R 01）' \
+        '[ValueSection]' 'Option1=0' 'Option2=1' 'Option3=1' 'Option4=0' 'Option5=1' \
+        'Option6=1' 'Option7=0' 'Option8=True' 'Option9=False' |
+        iconv -f UTF-8 -t CP932 >"$work/program/Brindle.ini"
+}
+
+start_program() {
+    LANG=ja_JP.UTF-8 LANGUAGE=ja FC_LANG=ja QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+        "$work/program/brindle" >"$work/brindle.log" 2>&1 &
+    app=$!
+    main=$(wait_for 15 find_window Brindle) || fail "the main window did not appear"
+}
+
+# Without a window manager nobody gives the focus; hand it over before typing.
+press() {
+    xdotool windowfocus --sync "$1"
+    shift
+    xdotool key --clearmodifiers "$@"
+}
+
+# The menu command "終了(&X)" ends the program at once, without saving.
+end_program() {
+    press "$main" alt+f x
+    wait_for 10 app_ended || fail "the program did not end"
+    status=0
+    wait "$app" || status=$?
+    app=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+mkdir -p "$work/program" "$work/runtime" "$work/source" "$work/destination" "$root/docs"
+chmod 700 "$work/runtime"
+cp "$binary" "$work/program/brindle"
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -br -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+# The main window with folders that read well.
+write_settings '/home/user/写真/2002' '/home/user/ダミー'
+start_program
+capture_settled "$main" screenshot.png
+end_program
+
+# A run over many files; the progress window is caught with its bar part-way.
+(cd "$work/source" && seq -f 'IMG_%05g.jpg' 1 "$file_count" | xargs touch)
+write_settings "$work/source" "$work/destination"
+start_program
+press "$main" Return # the Create button has the focus at start
+progress=$(wait_for 15 find_window ダミーファイル作成) || fail "no progress window"
+wait_for 60 at_least_files "$work/destination" $((file_count * 2 / 5)) ||
+    fail "the run does not get on"
+import -window "$progress" "ppm:$work/progress.ppm"
+find_window ダミーファイル作成 >/dev/null || fail "the run ended before the picture was taken"
+save_picture "$work/progress.ppm" progress.png
+
+done_message=$(wait_for 60 find_window 作成完了) || fail "no completion message"
+[ "$(files_in "$work/destination")" -eq "$file_count" ] ||
+    fail "the run wrote $(files_in "$work/destination") of $file_count dummy files"
+press "$done_message" Return
+wait_for 10 window_gone 作成完了 || fail "the completion message stayed"
+
+# Help menu "ヘルプ(&H)", command "バージョン情報(&V)".
+press "$main" alt+h v
+about=$(wait_for 15 find_window ﾊﾞｰｼﾞｮﾝ情報) || fail "no about box"
+capture_settled "$about" about.png
+press "$about" Return
+wait_for 10 window_gone ﾊﾞｰｼﾞｮﾝ情報 || fail "the about box stayed open after Enter"
+end_program
