@@ -25,7 +25,17 @@ printf '\043; hand\n[ textsection ]\n  path1 = x \n\n[valuesection]\noption9=fal
 printf '\200\357\273\277[TextSection]\r\nHead=\346\274\242\r\n' >"$corpus/seed-utf8"
 printf '\021[TextSection]\r\nHead=\201\r\n[Text\201]Section]\r\n' >"$corpus/seed-cp932"
 
-# The sanitizers abort on their first finding; libFuzzer then exits non-zero.
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
+# The sanitizers abort on their first finding; libFuzzer then exits non-zero. Its progress
+# lines go to a log, shown whole only when something was found.
+log=$build/fuzz-settings.log
+if ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
     "$build/settings/ProfileFileFuzz" -max_total_time="$seconds" -timeout=10 -max_len=65536 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus"
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
+    >"$log" 2>&1; then
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+    echo "settings reader fuzzing: no finding in $seconds s"
+else
+    cat "$log"
+    echo "settings reader fuzzing: a finding, see $artifacts" >&2
+    exit 1
+fi
