@@ -8,6 +8,7 @@
 #include "naming/NameComposition.h"
 #include "platform/OptionButton.h"
 #include "platform/ToggleCheckBox.h"
+#include "platform/Twips.h"
 #include "settings/WindowSettings.h"
 
 #include <QAbstractButton>
@@ -23,11 +24,6 @@
 #include <QMenuBar>
 
 namespace {
-
-// Places and sizes are laid out in twips, 15 to a device-independent pixel.
-QRect twips(int left, int top, int width, int height) {
-    return {left / 15, top / 15, width / 15, height / 15};
-}
 
 template <typename Widget>
 Widget* place(Widget* widget, const QRect& geometry) {
@@ -87,48 +83,49 @@ Form1::~Form1() = default;
 
 void Form1::layOutControls() {
     auto* client = new QWidget(this);
-    client->setFixedSize(6315 / 15, 5400 / 15);
+    client->setFixedSize(fromTwips(6315), fromTwips(5400));
     setCentralWidget(client);
     // The client area is fixed; the outer size follows from the frame and the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    Label1 = place(label(QStringLiteral("フォルダ指定"), client), twips(60, 120, 1035, 195));
-    txtPass = place(new QLineEdit(client), twips(120, 360, 2295, 285));
+    Label1 = place(label(QStringLiteral("フォルダ指定"), client), twipsRect(60, 120, 1035, 195));
+    txtPass = place(new QLineEdit(client), twipsRect(120, 360, 2295, 285));
     txtPass->setReadOnly(true);
     cmdFolder =
-        place(new CommandButton(QStringLiteral("参照"), client), twips(2400, 360, 555, 315));
-    Label2 = place(label(QStringLiteral("保存先指定"), client), twips(60, 720, 975, 195));
-    txtPass2 = place(new QLineEdit(client), twips(120, 960, 2295, 270));
+        place(new CommandButton(QStringLiteral("参照"), client), twipsRect(2400, 360, 555, 315));
+    Label2 = place(label(QStringLiteral("保存先指定"), client), twipsRect(60, 720, 975, 195));
+    txtPass2 = place(new QLineEdit(client), twipsRect(120, 960, 2295, 270));
     txtPass2->setReadOnly(true);
-    Command2 = place(new CommandButton(QStringLiteral("参照"), client), twips(2400, 960, 555, 315));
-    Label3 = place(label(QStringLiteral("挿入コメント"), client), twips(3060, 120, 1035, 195));
-    Text1 = place(new CommentBox(client), twips(3000, 360, 3255, 3915));
+    Command2 =
+        place(new CommandButton(QStringLiteral("参照"), client), twipsRect(2400, 960, 555, 315));
+    Label3 = place(label(QStringLiteral("挿入コメント"), client), twipsRect(3060, 120, 1035, 195));
+    Text1 = place(new CommentBox(client), twipsRect(3000, 360, 3255, 3915));
 
     Frame1 =
-        place(new QGroupBox(QStringLiteral("オプション"), client), twips(60, 1320, 2895, 2955));
+        place(new QGroupBox(QStringLiteral("オプション"), client), twipsRect(60, 1320, 2895, 2955));
     Check1 = place(new ToggleCheckBox(QStringLiteral("先頭語句追記"), Frame1),
-                   twips(60, 240, 1395, 195));
-    Text4 = place(new QLineEdit(Frame1), twips(1560, 180, 1215, 270));
+                   twipsRect(60, 240, 1395, 195));
+    Text4 = place(new QLineEdit(Frame1), twipsRect(1560, 180, 1215, 270));
     Check2 = place(new ToggleCheckBox(QStringLiteral("メディア名追記"), Frame1),
-                   twips(60, 540, 1455, 195));
-    Text2 = place(new QLineEdit(Frame1), twips(1560, 480, 1215, 270));
+                   twipsRect(60, 540, 1455, 195));
+    Text2 = place(new QLineEdit(Frame1), twipsRect(1560, 480, 1215, 270));
     Check3 = place(new ToggleCheckBox(QStringLiteral("拡張子を付ける"), Frame1),
-                   twips(60, 840, 1515, 195));
+                   twipsRect(60, 840, 1515, 195));
     Check3->setState(1);
-    Check4 =
-        place(new ToggleCheckBox(QStringLiteral("拡張子指定"), Frame1), twips(60, 1140, 1635, 195));
-    Label5 = place(label(QStringLiteral("*."), Frame1), twips(2100, 1140, 135, 195));
-    Text3 = place(new QLineEdit(QStringLiteral("txt"), Frame1), twips(2280, 1080, 495, 270));
+    Check4 = place(new ToggleCheckBox(QStringLiteral("拡張子指定"), Frame1),
+                   twipsRect(60, 1140, 1635, 195));
+    Label5 = place(label(QStringLiteral("*."), Frame1), twipsRect(2100, 1140, 135, 195));
+    Text3 = place(new QLineEdit(QStringLiteral("txt"), Frame1), twipsRect(2280, 1080, 495, 270));
     Text3->setMaxLength(5);
     Check5 = place(new ToggleCheckBox(QStringLiteral("ファイルの日付を追記"), Frame1),
-                   twips(60, 1440, 2115, 195));
+                   twipsRect(60, 1440, 2115, 195));
     Check6 = place(new ToggleCheckBox(QStringLiteral("ファイルサイズを追記"), Frame1),
-                   twips(60, 1740, 1935, 195));
+                   twipsRect(60, 1740, 1935, 195));
     Check7 = place(new ToggleCheckBox(QStringLiteral("区切り文字を指定"), Frame1),
-                   twips(60, 2040, 1815, 195));
-    Text5 = place(new QLineEdit(QStringLiteral("_"), Frame1), twips(2280, 1980, 495, 270));
+                   twipsRect(60, 2040, 1815, 195));
+    Text5 = place(new QLineEdit(QStringLiteral("_"), Frame1), twipsRect(2280, 1980, 495, 270));
 
-    Line1 = place(new QFrame(Frame1), QRect(0, 2340 / 15, 2880 / 15 + 1, 1));
+    Line1 = place(new QFrame(Frame1), QRect(0, fromTwips(2340), fromTwips(2880) + 1, 1));
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Plain);
     QPalette shadow = Line1->palette();
@@ -136,9 +133,9 @@ void Form1::layOutControls() {
     Line1->setPalette(shadow);
 
     Option1 = place(new OptionButton(QStringLiteral("ダミーファイル作成"), Frame1),
-                    twips(60, 2460, 2415, 195));
+                    twipsRect(60, 2460, 2415, 195));
     Option2 =
-        place(new OptionButton(QStringLiteral("リネーム"), Frame1), twips(60, 2700, 2055, 195));
+        place(new OptionButton(QStringLiteral("リネーム"), Frame1), twipsRect(60, 2700, 2055, 195));
     OptionButton::pair(*Option1, *Option2);
     Option1->setSelected(true);
 
@@ -154,7 +151,7 @@ void Form1::layOutControls() {
     fitCaption(*Option2, frameInside);
 
     Frame2 = place(new QGroupBox(QStringLiteral("仕上がりイメージ"), client),
-                   twips(60, 4320, 6195, 555));
+                   twipsRect(60, 4320, 6195, 555));
     // The frame's border runs through the middle of its title, as the layout assumes; the
     // default style starts it below the title, across the first row of controls.
     const QString frameLook = QStringLiteral(
@@ -162,14 +159,14 @@ void Form1::layOutControls() {
         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
     Frame1->setStyleSheet(frameLook);
     Frame2->setStyleSheet(frameLook);
-    Label4 = place(label(QString(), Frame2), twips(180, 240, 5895, 255));
+    Label4 = place(label(QString(), Frame2), twipsRect(180, 240, 5895, 255));
 
     Command1 =
-        place(new CommandButton(QStringLiteral("作成"), client), twips(570, 4920, 1395, 435));
-    Command4 =
-        place(new CommandButton(QStringLiteral("クリア"), client), twips(2430, 4920, 1395, 435));
+        place(new CommandButton(QStringLiteral("作成"), client), twipsRect(570, 4920, 1395, 435));
+    Command4 = place(new CommandButton(QStringLiteral("クリア"), client),
+                     twipsRect(2430, 4920, 1395, 435));
     Command3 =
-        place(new CommandButton(QStringLiteral("終了"), client), twips(4350, 4920, 1395, 435));
+        place(new CommandButton(QStringLiteral("終了"), client), twipsRect(4350, 4920, 1395, 435));
 }
 
 void Form1::buildMenus() {
@@ -285,30 +282,26 @@ void Form1::Check7_Click() {
 }
 
 void Form1::Option1_Click() {
-    if (Option2->isSelected()) {
-        setModeControlsEnabled(false);
-    } else {
-        for (QWidget* control : modeControlsButText3()) control->setEnabled(true);
-        mnuSave->setEnabled(true);
+    if (Option2->isSelected())
+        setModeControlsEnabled(false, false);
+    else
         // A grayed Check4 enables Text3 here, unlike in Check4's own link.
-        Text3->setEnabled(Check4->state() != 0);
-    }
+        setModeControlsEnabled(true, Check4->state() != 0);
     RefreshPreview();
 }
 
 void Form1::Option2_Click() {
-    setModeControlsEnabled(!Option2->isSelected());
+    const bool enabled = !Option2->isSelected();
+    setModeControlsEnabled(enabled, enabled);
     RefreshPreview();
 }
 
-QList<QWidget*> Form1::modeControlsButText3() const {
-    return {Check4, txtPass2, Text1, Check3, Command2, Label2, Label3};
-}
-
-void Form1::setModeControlsEnabled(bool enabled) {
-    for (QWidget* control : modeControlsButText3()) control->setEnabled(enabled);
-    Text3->setEnabled(enabled);
+void Form1::setModeControlsEnabled(bool enabled, bool text3Enabled) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Check4, txtPass2, Text1, Check3, Command2, Label2, Label3})
+        control->setEnabled(enabled);
     mnuSave->setEnabled(enabled);
+    Text3->setEnabled(text3Enabled);
 }
 
 // --- Commands ------------------------------------------------------------------------------

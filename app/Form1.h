@@ -117,9 +117,8 @@ private:
     void Check7_Click();
     void Option1_Click();
     void Option2_Click();
-    // The nine controls that the mode enables and disables are these, Text3 and mnuSave.
-    QList<QWidget*> modeControlsButText3() const;
-    void setModeControlsEnabled(bool enabled);
+    // The nine controls that the mode enables and disables; Text3 has a rule of its own.
+    void setModeControlsEnabled(bool enabled, bool text3Enabled);
 
     void Create();
     void Clear();

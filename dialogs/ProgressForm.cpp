@@ -2,7 +2,7 @@
 
 #include "dialogs/BalloonIcon.h"
 #include "dialogs/LabelFit.h"
-#include "dialogs/Twips.h"
+#include "platform/Twips.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -4,7 +4,7 @@
 #include "dialogs/LabelFit.h"
 #include "dialogs/LinkLabel.h"
 #include "dialogs/ScreenPlacement.h"
-#include "dialogs/Twips.h"
+#include "platform/Twips.h"
 #include "platform/UrlOpener.h"
 
 #include <QIcon>
