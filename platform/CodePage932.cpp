@@ -11,6 +11,15 @@
 namespace codepage932 {
 namespace {
 
+// What the output gets for an input sequence that iconv cannot convert, and how many input
+// bytes that sequence takes.
+struct Fallback {
+    QByteArrayView output;
+    size_t skip;
+};
+
+using FallbackFunction = Fallback (*)(const char* in, size_t inLeft);
+
 // One converter per direction and thread; iconv_open is too slow to repeat for every file.
 class Converter {
 public:
@@ -22,9 +31,8 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts all of in; on a sequence it cannot convert it appends substitute and skips
-    // skip bytes of the input.
-    QByteArray convert(const char* in, size_t inLeft, QByteArrayView substitute, size_t skip) {
+    // Converts all of in, each sequence that iconv cannot convert through fallback.
+    QByteArray convert(const char* in, size_t inLeft, FallbackFunction fallback) {
         iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
         QByteArray out;
         out.resize(qsizetype(inLeft * 2 + 16));
@@ -50,13 +58,14 @@ public:
                 continue;
             }
             // EILSEQ, or EINVAL for a sequence cut short at the end of the input.
-            const size_t step = std::min(skip, inLeft);
+            const Fallback substitute = fallback(inPtr, inLeft);
+            const size_t step = std::min(substitute.skip, inLeft);
             inPtr += step;
             inLeft -= step;
-            if (size_t(out.size()) - produced < size_t(substitute.size()))
-                out.resize(out.size() * 2 + 16);
-            std::memcpy(out.data() + produced, substitute.data(), size_t(substitute.size()));
-            produced += size_t(substitute.size());
+            const auto substituteSize = size_t(substitute.output.size());
+            if (size_t(out.size()) - produced < substituteSize) out.resize(out.size() * 2 + 16);
+            std::memcpy(out.data() + produced, substitute.output.data(), substituteSize);
+            produced += substituteSize;
             if (inLeft == 0) break;
         }
         out.resize(qsizetype(produced));
@@ -66,6 +75,38 @@ public:
 private:
     iconv_t m_handle;
 };
+
+// Single bytes that Microsoft's table of code page 932 maps and iconv's does not, each with its
+// character and that character in UTF-8.
+struct SingleByte {
+    char byte;
+    char32_t character;
+    const char* utf8;
+};
+
+constexpr SingleByte extraSingleBytes[] = {
+    {'\x80', U'\u0080', "\xC2\x80"},     {'\xA0', U'\uF8F0', "\xEF\xA3\xB0"},
+    {'\xFD', U'\uF8F1', "\xEF\xA3\xB1"}, {'\xFE', U'\uF8F2', "\xEF\xA3\xB2"},
+    {'\xFF', U'\uF8F3', "\xEF\xA3\xB3"},
+};
+
+// Input is UTF-32LE; anything but those characters becomes "?".
+Fallback encodeFallback(const char* in, size_t inLeft) {
+    if (inLeft >= 4) {
+        const auto byte = [&](int i) { return char32_t(static_cast<unsigned char>(in[i])); };
+        const char32_t character = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+        for (const SingleByte& single : extraSingleBytes)
+            if (single.character == character) return {QByteArrayView(&single.byte, 1), 4};
+    }
+    return {"?", 4};
+}
+
+// Output is UTF-8; a byte of any other bad sequence becomes U+FFFD.
+Fallback decodeFallback(const char* in, size_t) {
+    for (const SingleByte& single : extraSingleBytes)
+        if (single.byte == *in) return {single.utf8, 1};
+    return {"\xEF\xBF\xBD", 1};
+}
 
 bool isAscii(QStringView text) {
     for (QChar c : text)
@@ -88,14 +129,13 @@ QByteArray encode(QStringView text) {
     thread_local Converter toCp932("CP932", "UTF-32LE");
     const QList<uint> ucs4 = text.toUcs4();
     return toCp932.convert(reinterpret_cast<const char*>(ucs4.constData()), size_t(ucs4.size()) * 4,
-                           "?", 4);
+                           encodeFallback);
 }
 
 QString decode(QByteArrayView bytes) {
     if (isAscii(bytes)) return QString::fromLatin1(bytes);
     thread_local Converter fromCp932("UTF-8", "CP932");
-    return QString::fromUtf8(
-        fromCp932.convert(bytes.data(), size_t(bytes.size()), "\xEF\xBF\xBD", 1));
+    return QString::fromUtf8(fromCp932.convert(bytes.data(), size_t(bytes.size()), decodeFallback));
 }
 
 }  // namespace codepage932

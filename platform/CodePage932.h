@@ -6,7 +6,9 @@
 #include <QStringView>
 
 // Code page 932 (Windows-31J: Shift-JIS with the NEC and IBM extensions), the code page of
-// the settings file and the dummy files, so that both move unchanged to Japanese Windows.
+// the settings file and the dummy files, so that both move unchanged to Japanese Windows. As in
+// Microsoft's table, the single bytes 0x80, 0xA0 and 0xFD to 0xFF stand for U+0080 and U+F8F0
+// to U+F8F3, both ways.
 namespace codepage932 {
 
 // A character that the code page cannot represent becomes "?".

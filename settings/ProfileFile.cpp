@@ -1,6 +1,5 @@
 #include "settings/ProfileFile.h"
 
-#include "platform/CodePage932.h"
 #include "settings/IniValue.h"
 
 #include <QFile>
@@ -9,25 +8,17 @@
 
 namespace {
 
-const QByteArray utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
-const QByteArray crLf = QByteArrayLiteral("\r\n");
-
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
+// What the profile functions skip around names and values; 0x1A is the DOS end-of-file mark.
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == u'\x1A';
 }
 
 QStringView trimBlanks(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
+    while (begin < end && isBlank(text[begin].unicode())) ++begin;
+    while (end > begin && isBlank(text[end - 1].unicode())) --end;
     return text.sliced(begin, end - begin);
-}
-
-bool isBlankLine(QByteArrayView content) {
-    for (char c : content)
-        if (c != ' ' && c != '\t') return false;
-    return true;
 }
 
 QChar asciiLower(QChar c) {
@@ -110,16 +101,23 @@ QString valueFromLine(QStringView line) {
 
 ProfileFile ProfileFile::fromBytes(const QByteArray& bytes) {
     ProfileFile file;
-    file.m_utf8 = bytes.startsWith(utf8Bom);
-    const qsizetype size = bytes.size();
-    qsizetype start = file.m_utf8 ? utf8Bom.size() : 0;
-    // CR and LF are never part of a double-byte character, so lines split on the bytes.
+    file.m_encoding = ProfileEncoding::detect(bytes);
+    const ProfileEncoding& encoding = file.m_encoding;
+    const qsizetype unit = encoding.unitSize();
+    qsizetype start = encoding.byteOrderMark().size();
+    // An odd byte at the end of a UTF-16 file belongs to no line.
+    const qsizetype size = bytes.size() - (bytes.size() - start) % unit;
+    file.m_tail = bytes.sliced(size);
+    const QByteArrayView lines = QByteArrayView(bytes).first(size);
+    const auto isUnit = [&](qsizetype at, char16_t c) {
+        return at < size && encoding.unitAt(bytes, at) == c;
+    };
+    // CR and LF are never part of another character, so lines split on their code units.
     while (start < size) {
-        qsizetype stop = start;
-        while (stop < size && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
+        const qsizetype stop = encoding.lineBreak(lines, start);
         qsizetype next = stop;
         if (next < size)
-            next += (bytes[next] == '\r' && next + 1 < size && bytes[next + 1] == '\n') ? 2 : 1;
+            next += isUnit(next, u'\r') && isUnit(next + unit, u'\n') ? 2 * unit : unit;
         file.m_lines.append(
             file.makeLine(bytes.sliced(start, stop - start), bytes.sliced(stop, next - stop)));
         start = next;
@@ -142,9 +140,7 @@ QString ProfileFile::value(QStringView section, QStringView key) const {
     const qsizetype header = findSection(trimBlanks(section));
     if (header < 0) return {};
     const qsizetype line = findKey(header, trimBlanks(key));
-    if (line < 0) return {};
-    const Line& found = m_lines[line];
-    return TrimAtNul(valueFromLine(decode(QByteArrayView(found.content).sliced(found.equals + 1))));
+    return line < 0 ? QString() : valueOf(m_lines[line]);
 }
 
 bool ProfileFile::setValue(QStringView sectionName, QStringView keyName, QStringView value) {
@@ -160,45 +156,68 @@ bool ProfileFile::setValue(QStringView sectionName, QStringView keyName, QString
         section.contains(u']') || hasLineBreak(section))
         return false;
 
-    const QByteArray valueBytes = encode(lineForm(TrimAtNul(value.toString())));
+    const QString text = TrimAtNul(value.toString());
+    const QByteArray valueBytes = m_encoding.encode(lineForm(text));
+    const QByteArray crLf = m_encoding.encode(u"\r\n");
+    const auto keyLine = [&] {
+        return makeLine(m_encoding.encode(QString(key + u'=')) + valueBytes, crLf);
+    };
     const qsizetype header = findSection(section);
     if (header < 0) {
         if (!m_lines.isEmpty() && m_lines.back().end.isEmpty()) m_lines.back().end = crLf;
-        m_lines.append(makeLine('[' + encode(section) + ']', crLf));
-        m_lines.append(makeLine(encode(key) + '=' + valueBytes, crLf));
+        m_lines.append(makeLine(m_encoding.encode(QString(u'[' + section + u']')), crLf));
+        m_lines.append(keyLine());
         return true;
     }
     const qsizetype existing = findKey(header, key);
     if (existing >= 0) {
         Line& line = m_lines[existing];
-        line.content = line.content.left(line.equals + 1) + valueBytes;
+        // A value that reads the same keeps its line, blanks and quotation marks included.
+        if (valueOf(line) != text)
+            line.content = line.content.left(line.equals + m_encoding.unitSize()) + valueBytes;
         return true;
     }
     // After the section's last line that is not blank, so that blank lines before the next
     // section stay where they are.
     qsizetype last = sectionEnd(header) - 1;
-    while (last > header && isBlankLine(m_lines[last].content)) --last;
+    while (last > header && isBlankLine(m_lines[last])) --last;
     if (m_lines[last].end.isEmpty()) m_lines[last].end = crLf;
-    m_lines.insert(last + 1, makeLine(encode(key) + '=' + valueBytes, crLf));
+    m_lines.insert(last + 1, keyLine());
     return true;
 }
 
 QByteArray ProfileFile::toBytes() const {
+    const QByteArrayView bom = m_encoding.byteOrderMark();
     QByteArray bytes;
-    qsizetype size = m_utf8 ? utf8Bom.size() : 0;
+    qsizetype size = bom.size() + m_tail.size();
     for (const Line& line : m_lines) size += line.content.size() + line.end.size();
     bytes.reserve(size);
-    if (m_utf8) bytes += utf8Bom;
+    bytes += bom;
     for (const Line& line : m_lines) {
         bytes += line.content;
         bytes += line.end;
     }
+    bytes += m_tail;
     return bytes;
 }
 
 bool ProfileFile::save(const QString& path) const {
+    // Only the mode bits: the per-user flags would give root's access to the owner.
+    constexpr QFileDevice::Permissions modeBits =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileInfo old(path);
+    const QFileDevice::Permissions mode = old.permissions() & modeBits;
+    // Windows refuses to write a read-only profile file, and so do we, also when running as
+    // root, whom access checks let write anything.
+    if (old.exists() && !mode.testFlag(QFileDevice::WriteOwner)) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
+    if (old.exists() && !file.setPermissions(mode)) {
+        file.cancelWriting();
+        return false;
+    }
     const QByteArray bytes = toBytes();
     // The explicit flush matters: commit() renames the temporary file into place even when
     // its own final flush wrote the buffer only in part (a full disk), leaving a torn file.
@@ -209,26 +228,18 @@ bool ProfileFile::save(const QString& path) const {
     return file.commit();
 }
 
-QString ProfileFile::decode(QByteArrayView bytes) const {
-    return m_utf8 ? QString::fromUtf8(bytes) : codepage932::decode(bytes);
-}
-
-QByteArray ProfileFile::encode(QStringView text) const {
-    return m_utf8 ? text.toUtf8() : codepage932::encode(text);
-}
-
 ProfileFile::Line ProfileFile::makeLine(QByteArray content, QByteArray end) const {
     Line line;
     line.content = std::move(content);
     line.end = std::move(end);
+    const qsizetype size = line.content.size();
     qsizetype first = 0;
-    while (first < line.content.size() &&
-           (line.content[first] == ' ' || line.content[first] == '\t'))
-        ++first;
+    while (first < size && isBlank(m_encoding.unitAt(line.content, first)))
+        first += m_encoding.unitSize();
     // A line whose text begins with "[" and holds a "]" is a section line, even with "=" in it.
     // Only the decoded text tells where "]" is: in code page 932 it can be a trail byte.
-    if (first < line.content.size() && line.content[first] == '[') {
-        const QString text = decode(line.content);
+    if (first < size && m_encoding.unitAt(line.content, first) == u'[') {
+        const QString text = m_encoding.decode(line.content);
         const QStringView trimmed = trimBlanks(text);
         const qsizetype close = trimmed.indexOf(u']');
         if (close > 0) {
@@ -237,13 +248,25 @@ ProfileFile::Line ProfileFile::makeLine(QByteArray content, QByteArray end) cons
             return line;
         }
     }
-    // "=" is never a trail byte, so the first "=" byte is the first "=" of the text.
-    line.equals = line.content.indexOf('=');
+    line.equals = m_encoding.indexOf(line.content, u'=');
     if (line.equals >= 0) {
         line.kind = Line::Kind::Key;
-        line.name = trimBlanks(decode(QByteArrayView(line.content).first(line.equals))).toString();
+        line.name = trimBlanks(m_encoding.decode(QByteArrayView(line.content).first(line.equals)))
+                        .toString();
     }
     return line;
+}
+
+bool ProfileFile::isBlankLine(const Line& line) const {
+    for (qsizetype i = 0; i < line.content.size(); i += m_encoding.unitSize())
+        if (!isBlank(m_encoding.unitAt(line.content, i))) return false;
+    return true;
+}
+
+QString ProfileFile::valueOf(const Line& keyLine) const {
+    const QByteArrayView text =
+        QByteArrayView(keyLine.content).sliced(keyLine.equals + m_encoding.unitSize());
+    return TrimAtNul(valueFromLine(m_encoding.decode(text)));
 }
 
 qsizetype ProfileFile::findSection(QStringView section) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ProfileEncoding.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,9 +10,10 @@
 #include <optional>
 
 // A profile (INI) file held in memory as its lines, read and written as the Windows profile
-// functions do: code page 932 text (UTF-8 when the file begins with a UTF-8 byte-order mark),
-// sections and keys matched without regard to ASCII letter case, blanks around keys and values
-// ignored, one pair of enclosing quotation marks stripped from a value. A change rewrites one
+// functions do: code page 932 text, or UTF-8 or UTF-16 after a byte-order mark, kept in the
+// file's own encoding; sections and keys matched without regard to ASCII letter case; blanks
+// (space, tab, vertical tab, form feed, the end-of-file mark 0x1A) around names and values
+// ignored; one pair of enclosing quotation marks stripped from a value. A change rewrites one
 // line or adds lines; every other line keeps its bytes and its line end.
 //
 // Values holding line breaks are written in an escaped one-line form (see ProfileFile.cpp), so
@@ -34,35 +37,39 @@ public:
     QString value(QStringView section, QStringView key) const;
 
     // Replaces the key's line where it stands (keeping the key's spelling), or adds the key at
-    // the end of its section, or adds the section at the end of the file. The value is cut at
-    // its first NUL. Returns false, changing nothing, for a section or key that the file form
-    // cannot hold (empty key, line breaks, "=" in a key, "]" in a section name).
+    // the end of its section, or adds the section at the end of the file. A key that already
+    // reads as value keeps its line as it is. The value is cut at its first NUL. Returns false,
+    // changing nothing, for a section or key that the file form cannot hold (empty key, line
+    // breaks, "=" in a key, "]" in a section name).
     bool setValue(QStringView section, QStringView key, QStringView value);
 
     QByteArray toBytes() const;
 
     // Writes the whole file through a temporary file in the same folder that is renamed into
     // place, so that a failed write (read-only folder, full disk) leaves the old file intact.
+    // The new file keeps the old one's mode. A read-only file (no write permission for its
+    // owner) is not written, whoever runs the program.
     bool save(const QString& path) const;
 
 private:
     struct Line {
         enum class Kind { Other, Section, Key };
 
-        QByteArray content;  // without its line end
-        QByteArray end;      // "\r\n", "\n", "\r", or empty for a last line without one
+        QByteArray content;  // in the file's encoding, without its line end
+        QByteArray end;      // CR LF, LF, CR, or empty for a last line without one
         Kind kind = Kind::Other;
         QString name;           // section name or key, trimmed
         qsizetype equals = -1;  // byte offset of the "=" of a key line
     };
 
-    QString decode(QByteArrayView bytes) const;
-    QByteArray encode(QStringView text) const;
     Line makeLine(QByteArray content, QByteArray end) const;
+    bool isBlankLine(const Line& line) const;
+    QString valueOf(const Line& keyLine) const;
     qsizetype findSection(QStringView section) const;
     qsizetype sectionEnd(qsizetype header) const;
     qsizetype findKey(qsizetype header, QStringView key) const;
 
-    bool m_utf8 = false;
+    ProfileEncoding m_encoding;
     QList<Line> m_lines;
+    QByteArray m_tail;  // the odd last byte of a UTF-16 file, half a code unit, kept at the end
 };

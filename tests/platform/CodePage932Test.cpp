@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -42,6 +43,11 @@ const Row kMapped[] = {
     {u"￠￡￢", "\x81\x91\x81\x92\x81\xCA"},
     // IBM extension: encoded in the IBM rows, as Windows does.
     {u"纊", "\xFA\x5C"},
+    // Single bytes outside Shift-JIS that Microsoft's table maps, alone, among double-byte
+    // characters, and before a byte that could trail a lead byte.
+    {u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3", "\x80\xA0\xFD\xFE\xFF"},
+    {u"あ\uF8F3い\u0080", "\x82\xA0\xFF\x82\xA2\x80"},
+    {u"\uF8F1@\uF8F0\u0080ｱ", "\xFD\x40\xA0\x80\xB1"},
 };
 
 TEST(CodePage932, EncodesAndDecodesTheTable) {
@@ -76,10 +82,9 @@ TEST(CodePage932, InvalidBytesDecodeToReplacementCharacters) {
     } rows[] = {
         {QByteArrayLiteral("\x82"), u"\uFFFD"},
         {QByteArrayLiteral("abc\x82"), u"abc\uFFFD"},
-        {QByteArrayLiteral("\x82\xA0\xFF\x82\xA2"), u"あ\uFFFDい"},
-        {QByteArrayLiteral("\x80"), u"\uFFFD"},
-        // A lead byte followed by an ASCII byte that cannot trail: the ASCII byte survives.
+        // A lead byte followed by a byte that cannot trail: the byte after it survives.
         {QByteArrayLiteral("\x81 x"), u"\uFFFD x"},
+        {QByteArrayLiteral("\x82\xA0\x81\xFD\x82\xA2"), u"あ\uFFFD\uF8F1い"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.bytes.toHex(' ').toStdString());
@@ -88,15 +93,14 @@ TEST(CodePage932, InvalidBytesDecodeToReplacementCharacters) {
 }
 
 TEST(CodePage932, LongTextsConvertWhole) {
-    // Half-width katakana take one byte here and three in UTF-8, and each replacement
-    // character takes three, so both outgrow a first guess at the output size.
-    const QString katakana(5000, QChar(u'ｱ'));
-    const QByteArray katakanaBytes(5000, '\xB1');
-    EXPECT_EQ(codepage932::encode(katakana), katakanaBytes);
-    EXPECT_EQ(codepage932::decode(katakanaBytes), katakana);
-
-    const QByteArray invalid(3000, '\x80');
-    EXPECT_EQ(codepage932::decode(invalid), QString(3000, QChar(0xFFFD)));
+    // Half-width katakana and the private-use characters of 0xA0 and 0xFD to 0xFF take one
+    // byte here and three in UTF-8, so both outgrow a first guess at the output size.
+    for (const auto& [character, byte] : {std::pair{u'ｱ', '\xB1'}, std::pair{u'\uF8F1', '\xFD'}}) {
+        const QString text(5000, QChar(character));
+        const QByteArray bytes(5000, byte);
+        EXPECT_EQ(codepage932::encode(text), bytes);
+        EXPECT_EQ(codepage932::decode(bytes), text);
+    }
 }
 
 }  // namespace

@@ -6,13 +6,23 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <utility>
 
 namespace {
 
 QByteArray sjis(const QString& text) {
     return codepage932::encode(text);
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 struct ProfileFixture : ::testing::Test {
@@ -128,6 +138,85 @@ TEST_F(ProfileFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
                   "\r\nSecond=" + QStringLiteral("媒体").toUtf8() + "\r\n");
 }
 
+TEST_F(ProfileFileTest, Utf16FileWithByteOrderMarkStaysUtf16) {
+    // The code unit of "ഊ" is made of the bytes of CR and LF, and that of "㴁" holds the byte
+    // of "=": lines and keys are found by code unit, not by byte.
+    const QString text = QStringLiteral("[TextSection]\r\n\tHead = 見出し😀 \r\n㴁一=ഊ\r\n");
+    const QString added = QStringLiteral("Second=媒体\r\n[ValueSection]\r\nOption1=1\r\n");
+    using Encoding = QStringConverter::Encoding;
+    for (const auto& [bom, encoding] :
+         {std::pair{"\xFF\xFE", Encoding::Utf16LE}, std::pair{"\xFE\xFF", Encoding::Utf16BE}}) {
+        SCOPED_TRACE(bom);
+        const auto utf16 = [&](const QString& lines) -> QByteArray {
+            return QByteArray(bom) + QByteArray(QStringEncoder(encoding)(lines));
+        };
+        folder.addFile(QStringLiteral("Brindle.ini"), utf16(text));
+        EXPECT_EQ(read(u"TextSection", u"Head"), QStringLiteral("見出し😀"));
+        EXPECT_EQ(read(u"TextSection", u"㴁一"), QStringLiteral("ഊ"));
+        EXPECT_EQ(write(u"TextSection", u"Second", QStringLiteral("媒体")), u"1");
+        EXPECT_EQ(write(u"ValueSection", u"Option1", QStringLiteral("1")), u"1");
+        EXPECT_EQ(folder.read(QStringLiteral("Brindle.ini")), utf16(text + added));
+
+        // A torn last code unit stays the last byte.
+        folder.addFile(QStringLiteral("Brindle.ini"), utf16(text) + '\x30');
+        EXPECT_EQ(write(u"TextSection", u"Second", QStringLiteral("媒体")), u"1");
+        EXPECT_EQ(write(u"ValueSection", u"Option1", QStringLiteral("1")), u"1");
+        EXPECT_EQ(folder.read(QStringLiteral("Brindle.ini")), utf16(text + added) + '\x30');
+    }
+}
+
+TEST_F(ProfileFileTest, VerticalTabFormFeedAndEndOfFileMarkAreBlanks) {
+    folder.addFile(QStringLiteral("Brindle.ini"),
+                   "\f[\vTextSection\x1A]\r\n"
+                   "\vPath1\f=\f C:\\a \v\r\n"
+                   "Head=" +
+                       sjis(QStringLiteral("見出し")) +
+                       "\x1A\r\n"
+                       "Second='quoted'\x1A\r\n"
+                       "Kugiri=\x1A\x1A\r\n"
+                       "Comment=a\x1A\vb\r\n"
+                       "[ValueSection]\r\nOption1=1\r\n\x1A");
+    const struct {
+        const char16_t* section;
+        const char16_t* key;
+        QString expected;
+    } cases[] = {
+        {u"TextSection", u"Path1", QStringLiteral("C:\\a")},
+        {u"TextSection", u"Head", QStringLiteral("見出し")},
+        {u"TextSection", u"Second", QStringLiteral("quoted")},
+        {u"TextSection", u"Kugiri", QString()},
+        {u"TextSection", u"Comment", QStringLiteral("a\x1A\vb")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read(c.section, c.key), c.expected) << QString::fromUtf16(c.key).toStdString();
+
+    // A key added to the last section goes before the end-of-file mark, as before a blank line.
+    EXPECT_EQ(write(u"ValueSection", u"Option2", QStringLiteral("0")), u"1");
+    EXPECT_TRUE(folder.read(QStringLiteral("Brindle.ini"))
+                    .endsWith("[ValueSection]\r\nOption1=1\r\nOption2=0\r\n\x1A"));
+}
+
+TEST_F(ProfileFileTest, AValueThatReadsTheSameKeepsItsLine) {
+    const struct {
+        QByteArray line;
+        QString value;
+        QByteArray after;
+    } cases[] = {
+        {"  k = v  ", QStringLiteral("v"), "  k = v  "},
+        {"K\t=\t'v'", QStringLiteral("v"), "K\t=\t'v'"},
+        {"k = \"\"", QString(), "k = \"\""},
+        {"k=\"\\:a\\nb\"  ", QStringLiteral("a\nb"), "k=\"\\:a\\nb\"  "},
+        {"k = v", QStringLiteral("w"), "k =w"},
+        {"k = true", QStringLiteral("True"), "k =True"},
+    };
+    for (const auto& c : cases) {
+        folder.addFile(QStringLiteral("Brindle.ini"), "[S]\r\n" + c.line + "\r\n[T]\r\n");
+        EXPECT_EQ(write(u"S", u"k", c.value), u"1");
+        EXPECT_EQ(folder.read(QStringLiteral("Brindle.ini")), "[S]\r\n" + c.after + "\r\n[T]\r\n")
+            << c.line.toStdString();
+    }
+}
+
 TEST_F(ProfileFileTest, ValuesComeBackWholeWhateverTheBufferSize) {
     const QString path60 = QStringLiteral("C:\\") + QString(57, u'p');
     const QString word30(30, u'漢');
@@ -228,6 +317,35 @@ TEST_F(ProfileFileTest, AReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(write(u"TextSection", u"Path1", QStringLiteral("new")), u"0");
     EXPECT_EQ(folder.read(QStringLiteral("Brindle.ini")), old);
     EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("Brindle.ini")});
+}
+
+// Also as root, whom the file system lets write it.
+TEST_F(ProfileFileTest, AReadOnlyFileIsLeftUntouched) {
+    const QByteArray old = "[TextSection]\r\nPath1=old\r\n";
+    for (const mode_t mode : {0444, 0400, 0464}) {
+        SCOPED_TRACE(QByteArray::number(mode, 8).constData());
+        QFile::remove(path);
+        folder.addFile(QStringLiteral("Brindle.ini"), old);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        EXPECT_EQ(write(u"TextSection", u"Path1", QStringLiteral("new")), u"0");
+        EXPECT_EQ(folder.read(QStringLiteral("Brindle.ini")), old);
+        EXPECT_EQ(modeOf(path), mode);
+        EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("Brindle.ini")});
+    }
+}
+
+TEST_F(ProfileFileTest, ARewriteKeepsTheFileMode) {
+    for (const mode_t mode : {0600, 0640, 0666, 0604, 0244}) {
+        SCOPED_TRACE(QByteArray::number(mode, 8).constData());
+        folder.addFile(QStringLiteral("Brindle.ini"), "[TextSection]\r\nPath1=old\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        // Without the owner's read permission only root reads the file to rewrite it.
+        if (!QFileInfo(path).isReadable()) continue;
+        EXPECT_EQ(write(u"TextSection", u"Path1", QStringLiteral("new")), u"1");
+        EXPECT_EQ(modeOf(path), mode);
+        ::chmod(QFile::encodeName(path).constData(), 0600);
+        EXPECT_EQ(read(u"TextSection", u"Path1"), QStringLiteral("new"));
+    }
 }
 
 TEST(TrimAtNulTest, CutsAtTheFirstNul) {
