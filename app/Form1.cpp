@@ -2,8 +2,11 @@
 
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
+#include "app/LineEditFit.h"
+#include "app/LockedLineEdit.h"
 #include "app/ProgramIcon.h"
 #include "app/SeparatorKeyFilter.h"
+#include "dialogs/HistoryWindow.h"
 #include "dialogs/frmAbout.h"
 #include "naming/NameComposition.h"
 #include "platform/OptionButton.h"
@@ -22,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <limits>
 
 namespace {
 
@@ -65,7 +70,9 @@ Form1::Form1(Form1Services services, QString settingsPath, QWidget* parent)
       m_services(std::move(services)),
       m_settingsPath(std::move(settingsPath)),
       m_run(BatchServices{*this, m_services.progress, m_services.messages, m_services.events,
-                          m_services.files, m_services.dateFormats}) {
+                          m_services.files, m_services.journals, m_services.dateFormats}),
+      m_undo(UndoServices{m_services.progress, m_services.messages, m_services.events,
+                          m_services.files, m_services.journals}) {
     setWindowTitle(QStringLiteral("Brindle"));
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -89,13 +96,11 @@ void Form1::layOutControls() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Label1 = place(label(QStringLiteral("フォルダ指定"), client), twipsRect(60, 120, 1035, 195));
-    txtPass = place(new QLineEdit(client), twipsRect(120, 360, 2295, 285));
-    txtPass->setReadOnly(true);
+    txtPass = place(new LockedLineEdit(client), twipsRect(120, 360, 2295, 285));
     cmdFolder =
         place(new CommandButton(QStringLiteral("参照"), client), twipsRect(2400, 360, 555, 315));
     Label2 = place(label(QStringLiteral("保存先指定"), client), twipsRect(60, 720, 975, 195));
-    txtPass2 = place(new QLineEdit(client), twipsRect(120, 960, 2295, 270));
-    txtPass2->setReadOnly(true);
+    txtPass2 = place(new LockedLineEdit(client), twipsRect(120, 960, 2295, 270));
     Command2 =
         place(new CommandButton(QStringLiteral("参照"), client), twipsRect(2400, 960, 555, 315));
     Label3 = place(label(QStringLiteral("挿入コメント"), client), twipsRect(3060, 120, 1035, 195));
@@ -167,6 +172,19 @@ void Form1::layOutControls() {
                      twipsRect(2430, 4920, 1395, 435));
     Command3 =
         place(new CommandButton(QStringLiteral("終了"), client), twipsRect(4350, 4920, 1395, 435));
+
+    // The option boxes take the free room on their right, as far in from the frame's edge as
+    // the check boxes are from its left, so that five characters of an extension fit.
+    const int optionBoxesRight = Frame1->width() - Check1->x();
+    for (QLineEdit* box : {Text4, Text2, Text3, Text5})
+        box->resize(optionBoxesRight - box->x(), box->height());
+    // Values are held whole: QLineEdit cuts them at 32,767 characters unless told otherwise.
+    // The fonts are fitted last, as the frames' style sheets change the boxes' style.
+    for (QLineEdit* box : {txtPass, txtPass2, Text4, Text2, Text5}) {
+        box->setMaxLength(std::numeric_limits<int>::max());
+        fitLineEditFont(*box);
+    }
+    fitLineEditFontToText(*Text3);
 }
 
 void Form1::buildMenus() {
@@ -182,6 +200,9 @@ void Form1::buildMenus() {
     mnuCut = mnuEdit->addAction(QStringLiteral("切り取り(&T)"));
     mnuCopy = mnuEdit->addAction(QStringLiteral("コピー(&C)"));
     mnuPaste = mnuEdit->addAction(QStringLiteral("貼り付け(&P)"));
+    mnusepa3 = mnuEdit->addSeparator();
+    mnuUndo = mnuEdit->addAction(QStringLiteral("元に戻す(&U)"));
+    mnuHistory = mnuEdit->addAction(QStringLiteral("履歴(&Y)..."));
 
     mnuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuver = mnuhelp->addAction(QStringLiteral("バージョン情報(&V)"));
@@ -221,6 +242,9 @@ void Form1::connectHandlers() {
     connect(mnuCopy, &QAction::triggered, this, &Form1::Copy);
     connect(mnuPaste, &QAction::triggered, this, &Form1::Paste);
     connect(mnuver, &QAction::triggered, this, &Form1::showAboutBox);
+    connect(mnuUndo, &QAction::triggered, this, &Form1::UndoLast);
+    connect(mnuHistory, &QAction::triggered, this, &Form1::showHistory);
+    connect(mnuEdit, &QMenu::aboutToShow, this, &Form1::updateUndoCommands);
 }
 
 void Form1::Form_Load() {
@@ -233,6 +257,7 @@ void Form1::Form_Load() {
     Text3->setEnabled(false);
     Text5->setEnabled(false);
     RefreshPreview();
+    updateUndoCommands();
 }
 
 void Form1::RefreshPreview() {
@@ -307,9 +332,49 @@ void Form1::setModeControlsEnabled(bool enabled, bool text3Enabled) {
 // --- Commands ------------------------------------------------------------------------------
 
 void Form1::Create() {
-    if (m_run.isRunning()) return;
+    if (isRunning()) return;
     m_run.run();
-    if (!m_ending) SaveSettings();
+    if (m_ending) return;
+    SaveSettings();
+    updateUndoCommands();
+}
+
+void Form1::UndoLast() {
+    if (isRunning()) return;
+    const std::optional<JournalRun> last = m_services.journals.newestUndoable();
+    if (!last) return;
+    const MessageAnswer answer = m_services.messages.show(
+        {UndoRun::describe(*last) + QStringLiteral("を元に戻しますか？"), MessageButtons::YesNo,
+         MessageIcon::Question, QStringLiteral("元に戻す")});
+    if (answer == MessageAnswer::Yes) undoRuns({last->id});
+}
+
+void Form1::undoRuns(const QStringList& ids) {
+    if (isRunning()) return;
+    for (const QString& id : ids)
+        if (!m_undo.run(id) || m_ending) break;
+    if (!m_ending) updateUndoCommands();
+}
+
+void Form1::showHistory() {
+    if (!m_history) {
+        m_history = new HistoryWindow(this);
+        m_history->setWindowFlag(Qt::Tool);
+        connect(m_history, &HistoryWindow::undoRequested, this, &Form1::undoRuns);
+    }
+    updateUndoCommands();
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
+}
+
+void Form1::updateUndoCommands() {
+    const bool idle = !isRunning();
+    mnuUndo->setEnabled(idle && m_services.journals.newestUndoable().has_value());
+    if (m_history) {
+        m_history->showRuns(m_services.journals.runs());
+        m_history->setUndoAllowed(idle);
+    }
 }
 
 void Form1::Clear() {
@@ -339,6 +404,7 @@ void Form1::ExitButton() {
 void Form1::endAtOnce() {
     m_ending = true;
     m_run.abandon();
+    m_undo.abandon();
     m_services.endProgram();
 }
 
@@ -347,6 +413,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         SaveSettings();
         m_ending = true;
         m_run.abandon();
+        m_undo.abandon();
     }
     event->accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Form1Services.h"
+#include "journal/UndoRun.h"
 #include "naming/BatchRun.h"
 #include "naming/BatchWindow.h"
 #include "settings/SettingsControls.h"
@@ -12,6 +13,7 @@ class CommandButton;
 class CommentBox;
 class OptionButton;
 class ToggleCheckBox;
+class HistoryWindow;
 class frmAbout;
 class QAction;
 class QFrame;
@@ -38,7 +40,7 @@ public:
     void RefreshPreview();
     void SaveSettings();
     void LoadSettings();
-    bool isRunning() const { return m_run.isRunning(); }
+    bool isRunning() const { return m_run.isRunning() || m_undo.isRunning(); }
 
     // BatchWindow
     QString sourceFolderText() const override;
@@ -96,6 +98,9 @@ public:
     QAction* mnuCut;
     QAction* mnuCopy;
     QAction* mnuPaste;
+    QAction* mnusepa3;
+    QAction* mnuUndo;
+    QAction* mnuHistory;
     QMenu* mnuhelp;
     QAction* mnuver;
 
@@ -129,6 +134,11 @@ private:
     void Paste();
     void browseInto(QLineEdit* field);
     void showAboutBox();
+    void UndoLast();
+    void showHistory();
+    // Undoes the runs in the order given; stops when one is cancelled or the program ends.
+    void undoRuns(const QStringList& ids);
+    void updateUndoCommands();
 
     ToggleCheckBox* checkBox(int box) const;
     QLineEdit* lineEdit(Text field) const;
@@ -136,7 +146,9 @@ private:
     Form1Services m_services;
     QString m_settingsPath;
     BatchRun m_run;
+    UndoRun m_undo;
     QPointer<frmAbout> m_aboutBox;
+    QPointer<HistoryWindow> m_history;
     // Set once the program is ending or the window has closed: nothing is saved after.
     bool m_ending = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/JournalStore.h"
 #include "naming/ProgressWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/DateFormats.h"
@@ -18,6 +19,7 @@ struct Form1Services {
     MessageBox& messages;
     EventYield& events;
     FileSystem& files;
+    JournalStore& journals;
     FolderBrowser& folders;
     Clipboard& clipboard;
     UrlOpener& urls;

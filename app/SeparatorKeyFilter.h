@@ -5,8 +5,9 @@
 #include <functional>
 
 // The key-press handler of the separator box: a typed "/", "." or "\" is discarded before
-// it reaches the box, and afterKey runs for every typed character, kept or not, while the
-// box still holds the text of before the keystroke. Pasted text does not pass here.
+// it reaches the box, and so is each of them in text that an input method commits.
+// afterKey runs for every typed character, kept or not, and for every commit, while the box
+// still holds the text of before. Pasted text does not pass here.
 class SeparatorKeyFilter : public QObject {
     Q_OBJECT
 

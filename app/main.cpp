@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "dialogs/ProgressWindows.h"
+#include "journal/JournalStore.h"
 #include "platform/DateFormats.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/PosixFileSystem.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     QtMessageBox messages;
     QtEventYield events;
     PosixFileSystem files;
+    JournalStore journals(JournalStore::defaultFolder());
     QtFolderBrowser folders;
     QtClipboard clipboard;
     DesktopUrlOpener urls;
@@ -37,8 +39,8 @@ int main(int argc, char* argv[]) {
         QApplication::closeAllWindows();
         QCoreApplication::exit(0);
     };
-    Form1 window(Form1Services{progress, messages, events, files, folders, clipboard, urls,
-                               systemDateFormats(), endProgram},
+    Form1 window(Form1Services{progress, messages, events, files, journals, folders, clipboard,
+                               urls, systemDateFormats(), endProgram},
                  settingsFilePath());
     window.show();
     return application.exec();

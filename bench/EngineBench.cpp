@@ -6,6 +6,7 @@
 
 #include "bench/MinimalLoop.h"
 #include "dialogs/ProgressWindows.h"
+#include "journal/JournalStore.h"
 #include "naming/BatchRun.h"
 #include "platform/CodePage932.h"
 #include "platform/PosixFileSystem.h"
@@ -27,6 +28,7 @@
 namespace {
 
 const QString kComment = QStringLiteral("控えディスク 2026年 第3巻");
+const QString kOtherComment = QStringLiteral("控えディスク 2026年 第4巻");
 
 class BenchWindow : public BatchWindow {
 public:
@@ -34,6 +36,7 @@ public:
     QString destination;
     NameMode mode = NameMode::Dummy;
     QString head;
+    QString comment = kComment;
 
     QString sourceFolderText() const override { return source; }
     QString destinationFolderText() const override { return destination; }
@@ -47,7 +50,7 @@ public:
         options.HeadText = head;
         return options;
     }
-    QString commentText() const override { return kComment; }
+    QString commentText() const override { return comment; }
 };
 
 class NoOpProgress : public ProgressWindow {
@@ -97,23 +100,28 @@ double median(std::vector<double> values) {
 
 // The engine with one kind of progress window.
 struct Engine {
-    explicit Engine(ProgressWindowFactory& progress)
-        : run(BatchServices{window, progress, messages, events, files, japaneseDateFormats()}) {}
+    Engine(ProgressWindowFactory& progress, const QString& journalFolder)
+        : journals(journalFolder),
+          run(BatchServices{window, progress, messages, events, files, journals,
+                            japaneseDateFormats()}) {}
     BenchWindow window;
     SilentMessages messages;
     QtEventYield events;
     PosixFileSystem files;
+    JournalStore journals;
     BatchRun run;
 };
 
-enum class Case { FreshDummies, ReplacedDummies, Rename };
+enum class Case { FreshDummies, SameDummiesAgain, ReplacedDummies, Rename };
 
 const char* caseName(Case c) {
     switch (c) {
         case Case::FreshDummies:
             return "dummies, empty destination";
+        case Case::SameDummiesAgain:
+            return "dummies again with the same comment";
         case Case::ReplacedDummies:
-            return "dummies, replacing";
+            return "dummies, replacing with another comment";
         case Case::Rename:
             return "rename";
     }
@@ -126,27 +134,40 @@ double timeOnce(Case c, Engine* engine, const QString& scratch, const QString& s
     const QString destination = scratch + QStringLiteral("/out");
     QDir(scratch).removeRecursively();
     QDir().mkpath(destination);
-    const std::string content = codepage932::encode(kComment).toStdString() + "\r\n";
+    const auto bytesOf = [](const QString& comment) {
+        return codepage932::encode(comment).toStdString() + "\r\n";
+    };
+    const std::string sourceBytes = QFile::encodeName(source).toStdString();
+    const std::string destinationBytes = QFile::encodeName(destination).toStdString();
+    // The first run's dummies, made by the loop outside the timing; the timed run meets them.
+    if (c == Case::SameDummiesAgain || c == Case::ReplacedDummies)
+        minimal_loop::writeDummies(sourceBytes, destinationBytes, bytesOf(kComment),
+                                   MinimalDummies::Create);
+    const QString comment = c == Case::ReplacedDummies ? kOtherComment : kComment;
+    const std::string content = bytesOf(comment);
+    const MinimalDummies loopMode = c == Case::FreshDummies       ? MinimalDummies::Create
+                                    : c == Case::SameDummiesAgain ? MinimalDummies::Overwrite
+                                                                  : MinimalDummies::SafeReplace;
     QString folder = source;
     if (c == Case::Rename) {
         folder = scratch + QStringLiteral("/rename");
         makeFiles(folder, files);
     }
+    if (engine != nullptr) {
+        engine->window.comment = comment;
+        engine->window.mode = c == Case::Rename ? NameMode::Rename : NameMode::Dummy;
+        engine->window.source = folder;
+        engine->window.destination = destination;
+        engine->window.head = c == Case::Rename ? QStringLiteral("R") : QString();
+    }
     const auto job = [&] {
-        if (engine != nullptr) {
-            engine->window.mode = c == Case::Rename ? NameMode::Rename : NameMode::Dummy;
-            engine->window.source = folder;
-            engine->window.destination = destination;
-            engine->window.head = c == Case::Rename ? QStringLiteral("R") : QString();
+        if (engine != nullptr)
             engine->run.run();
-        } else if (c == Case::Rename) {
+        else if (c == Case::Rename)
             minimal_loop::renameAll(QFile::encodeName(folder).toStdString(), "R");
-        } else {
-            minimal_loop::writeDummies(QFile::encodeName(source).toStdString(),
-                                       QFile::encodeName(destination).toStdString(), content);
-        }
+        else
+            minimal_loop::writeDummies(sourceBytes, destinationBytes, content, loopMode);
     };
-    if (c == Case::ReplacedDummies) job();  // the first run's dummies, to be replaced
     ::sync();
     return seconds(job);
 }
@@ -162,7 +183,8 @@ void measure(const QString& root, int files, int repeat, Engine& withoutWindow,
     QTemporaryDir work(root + QStringLiteral("/brindle-bench-XXXXXX"));
     const QString source = work.path() + QStringLiteral("/source");
     makeFiles(source, files);
-    for (Case c : {Case::FreshDummies, Case::ReplacedDummies, Case::Rename}) {
+    for (Case c :
+         {Case::FreshDummies, Case::SameDummiesAgain, Case::ReplacedDummies, Case::Rename}) {
         std::vector<Side> sides = {{"loop", nullptr, {}},
                                    {"engine, no-op window", &withoutWindow, {}},
                                    {"engine, progress window", &withWindow, {}}};
@@ -210,8 +232,10 @@ int main(int argc, char* argv[]) {
     if (roots.empty()) roots = {QDir::tempPath(), QStringLiteral("/dev/shm")};
     NoOpProgressFactory noOpWindows;
     ProgressWindows realWindows;
-    Engine withoutWindow(noOpWindows);
-    Engine withWindow(realWindows);
+    // The journals go where a user's would: the state folder on the home disk.
+    const QTemporaryDir journals(QDir::tempPath() + QStringLiteral("/brindle-journals-XXXXXX"));
+    Engine withoutWindow(noOpWindows, journals.path() + QStringLiteral("/plain"));
+    Engine withWindow(realWindows, journals.path() + QStringLiteral("/window"));
     for (const QString& root : roots)
         for (int files : counts) measure(root, files, repeat, withoutWindow, withWindow);
     return 0;

@@ -24,10 +24,33 @@ std::string baseName(const std::string& name) {
     return dot == std::string::npos ? std::string() : name.substr(0, dot);
 }
 
+void writeNew(const char* path, const std::string& content, int flags) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+    if (fd < 0) return;
+    if (write(fd, content.data(), content.size()) < 0) std::perror("write");
+    close(fd);
+}
+
+void replaceSafely(const char* path, const std::string& content) {
+    const int old = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old < 0) return;
+    struct stat st {};
+    std::string bytes;
+    if (fstat(old, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.resize(size_t(st.st_size));
+        if (read(old, bytes.data(), bytes.size()) < 0) std::perror("read");
+    }
+    close(old);
+    if (bytes == content) return;
+    const std::string temporary = std::string(path) + ".tmp";
+    writeNew(temporary.c_str(), content, O_EXCL | O_NOFOLLOW);
+    rename(temporary.c_str(), path);
+}
+
 }  // namespace
 
 void writeDummies(const std::string& source, const std::string& destination,
-                  const std::string& content) {
+                  const std::string& content, MinimalDummies mode) {
     DIR* dir = opendir(source.c_str());
     if (dir == nullptr) return;
     const int sourceFd = dirfd(dir);
@@ -37,10 +60,17 @@ void writeDummies(const std::string& source, const std::string& destination,
         struct stat st {};
         if (fstatat(sourceFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
         std::snprintf(path, sizeof path, "%s/%s.txt", destination.c_str(), baseName(name).c_str());
-        const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) continue;
-        if (write(fd, content.data(), content.size()) < 0) std::perror("write");
-        close(fd);
+        switch (mode) {
+            case MinimalDummies::Create:
+                writeNew(path, content, O_EXCL | O_NOFOLLOW);
+                break;
+            case MinimalDummies::Overwrite:
+                writeNew(path, content, O_TRUNC);
+                break;
+            case MinimalDummies::SafeReplace:
+                replaceSafely(path, content);
+                break;
+        }
     }
     closedir(dir);
 }

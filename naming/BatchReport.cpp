@@ -7,9 +7,23 @@ QString refusalReason(BatchReport::Refusal refusal) {
         case BatchReport::Refusal::InvalidName:
             return QStringLiteral("ファイル名に使えない名前です");
         case BatchReport::Refusal::WouldReplaceSource:
-            return QStringLiteral("作成元のファイルと同じ名前です");
+            return QStringLiteral("作成元フォルダに同じ名前のファイルがあります");
         case BatchReport::Refusal::NoDestination:
             return QStringLiteral("保存先フォルダが指定されていません");
+        case BatchReport::Refusal::SameTarget:
+            return QStringLiteral("ほかのファイルと同じ名前になります");
+        case BatchReport::Refusal::TargetIsFolder:
+            return QStringLiteral("同じ名前のフォルダがあります");
+        case BatchReport::Refusal::TargetIsLink:
+            return QStringLiteral("同じ名前のリンクがあります");
+        case BatchReport::Refusal::TargetIsSpecial:
+            return QStringLiteral("同じ名前の特殊なファイル（パイプなど）があります");
+        case BatchReport::Refusal::TargetTooLarge:
+            return QStringLiteral("同じ名前の大きなファイル（16 MB超）は置き換えません");
+        case BatchReport::Refusal::SourceNotRegular:
+            return QStringLiteral("通常のファイルではなくなっています");
+        case BatchReport::Refusal::NotRecorded:
+            return QStringLiteral("実行の記録を書き込めません");
     }
     return {};
 }
@@ -34,6 +48,10 @@ QString BatchReport::reason(FileError error) {
             return QStringLiteral("フォルダではありません");
         case FileError::IsALink:
             return QStringLiteral("同じ名前のリンクがあります");
+        case FileError::NotARegularFile:
+            return QStringLiteral("通常のファイルではありません");
+        case FileError::TooLarge:
+            return QStringLiteral("ファイルが大きすぎます");
         case FileError::Other:
             return QStringLiteral("処理できませんでした");
     }
@@ -48,6 +66,11 @@ void BatchReport::addFailed(const QString& entry, FileError error) {
 void BatchReport::addSkipped(const QString& entry, Refusal refusal) {
     ++m_skipped;
     addProblem(entry, refusalReason(refusal));
+}
+
+void BatchReport::stopUnrecorded(const QString& entry) {
+    m_stoppedUnrecorded = true;
+    addSkipped(entry, Refusal::NotRecorded);
 }
 
 void BatchReport::addProblem(const QString& entry, const QString& reason) {
@@ -72,5 +95,8 @@ MessageRequest BatchReport::closingMessage(NameMode mode) const {
     for (const QString& problem : m_problems) text += u'\n' + problem;
     const qint64 unlisted = m_failed + m_skipped - m_problems.size();
     if (unlisted > 0) text += QStringLiteral("\nほか %1 件").arg(unlisted);
+    if (m_stoppedUnrecorded)
+        text += QStringLiteral(
+            "\n\n実行の記録を書き込めなくなったため、残りのファイルは処理していません。");
     return {text, MessageButtons::Ok, MessageIcon::Warning, title};
 }

@@ -11,9 +11,22 @@
 class BatchReport {
 public:
     // Why a file was left alone by the run's own rules, not by the file system.
-    enum class Refusal { InvalidName, WouldReplaceSource, NoDestination };
+    enum class Refusal {
+        InvalidName,
+        WouldReplaceSource,
+        NoDestination,
+        SameTarget,
+        TargetIsFolder,
+        TargetIsLink,
+        TargetIsSpecial,
+        TargetTooLarge,
+        SourceNotRegular,
+        NotRecorded,
+    };
 
     void addDone() { ++m_done; }
+    // The journal could not be written: this file and every later one were left alone.
+    void stopUnrecorded(const QString& entry);
     void addFailed(const QString& entry, FileError error);
     void addSkipped(const QString& entry, Refusal refusal);
 
@@ -36,4 +49,5 @@ private:
     qint64 m_failed = 0;
     qint64 m_skipped = 0;
     QList<QString> m_problems;
+    bool m_stoppedUnrecorded = false;
 };

@@ -10,6 +10,9 @@
 
 namespace {
 
+// No dummy is ever this big: a larger file at a target name is not one to replace.
+constexpr qint64 kLargestReplaced = qint64(16) << 20;
+
 QString withSeparator(const QString& folder) {
     return folder.endsWith(kFolderSeparator) ? folder : folder + kFolderSeparator;
 }
@@ -52,6 +55,8 @@ void BatchRun::run() {
     // An empty folder text lists nothing; the checks below stop the run before it matters.
     const FolderListing listing =
         folderText.isEmpty() ? FolderListing{} : m_services.files.listFiles(folderText);
+    // The folder stays open for the run only, so that its drive can be unmounted after.
+    const auto released = qScopeGuard([this] { m_services.files.releaseListedFolder(); });
     const QString sourceFolder = withSeparator(folderText);
     m_iCount = 0;
 
@@ -71,17 +76,30 @@ void BatchRun::run() {
         return;
     }
     if (listing.error != FileError::None) {
-        m_services.messages.show({QStringLiteral("作成元フォルダを開けません（%1）。\n%2")
-                                      .arg(BatchReport::reason(listing.error), folderText),
-                                  MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        const QString folderWord =
+            mode == NameMode::Dummy ? QStringLiteral("作成元") : QStringLiteral("リネーム元");
+        m_services.messages.show(
+            {QStringLiteral("%1フォルダを開けません（%2）。\n%3")
+                 .arg(folderWord, BatchReport::reason(listing.error), folderText),
+             MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        return;
+    }
+    QString journalError;
+    m_journal = m_services.journals.begin(mode, sourceFolder, &journalError);
+    if (!m_journal) {
+        m_services.messages.show(
+            {QStringLiteral("実行の記録を書き込めないため、何も変更していません。\n%1")
+                 .arg(journalError),
+             MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
         return;
     }
     runMode(mode, sourceFolder, listing);
+    m_journal->finish();
+    m_journal.reset();
 }
 
 void BatchRun::runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing) {
-    m_checkedDestination.clear();
-    m_listedNames.reset();
+    m_destination = Destination{};
     m_dayOfLabel = {};
     std::unique_ptr<ProgressWindow> progress =
         m_services.progress.open(mode, [this] { requestStop(); });
@@ -105,21 +123,22 @@ void BatchRun::runMode(NameMode mode, const QString& sourceFolder, const FolderL
             const QString dateLabel = cachedDateLabel(details->lastModified);
             const QString sizeLabel = SizeLabel(details->length);
             if (mode == NameMode::Dummy)
-                makeDummy(sourceFolder, listing, entry, dateLabel, sizeLabel, report);
+                makeDummy(sourceFolder, entry, dateLabel, sizeLabel, report);
             else
-                renameInPlace(sourceFolder, entry, dateLabel, sizeLabel, report);
+                renameInPlace(sourceFolder, entry, *details, dateLabel, sizeLabel, report);
         }
+        if (m_stop == Stop::Unrecorded) break;
         progress->setValue(progressNumber(m_iCount));
         ++m_iCount;
     }
     progress->close();
+    m_destination = Destination{};
     if (m_stop == Stop::Abandon) return;
     m_services.messages.show(report.closingMessage(mode));
 }
 
-void BatchRun::makeDummy(const QString& sourceFolder, const FolderListing& listing,
-                         const QString& entry, const QString& dateLabel, const QString& sizeLabel,
-                         BatchReport& report) {
+void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
+                         const QString& dateLabel, const QString& sizeLabel, BatchReport& report) {
     const QString destinationText = m_services.window.destinationFolderText();
     const QString name =
         ComposeName(m_services.window.nameOptions(NameMode::Dummy), entry, dateLabel, sizeLabel);
@@ -133,51 +152,149 @@ void BatchRun::makeDummy(const QString& sourceFolder, const FolderListing& listi
         report.addSkipped(entry, BatchReport::Refusal::InvalidName);
         return;
     }
-    const QString destinationFolder = withSeparator(destinationText);
-    if (destinationIsSource(destinationFolder, sourceFolder) && isListed(listing, name)) {
+    useDestination(withSeparator(destinationText), sourceFolder);
+    const QString key = m_destination.isSource ? name.toCaseFolded() : name;
+    if (m_destination.produced.contains(key)) {
+        report.addSkipped(entry, BatchReport::Refusal::SameTarget);
+        return;
+    }
+    const QByteArray& content = dummyContent(m_services.window.commentText());
+    if (!m_destination.existing.contains(key)) {
+        createDummy(name, key, content, entry, report);
+        return;
+    }
+    // In the source folder nothing is replaced, listed or not, whatever its letter case.
+    if (m_destination.isSource) {
         report.addSkipped(entry, BatchReport::Refusal::WouldReplaceSource);
         return;
     }
-    const FileError error = m_services.files.writeFile(
-        destinationFolder + name, dummyContent(m_services.window.commentText()));
-    if (error == FileError::None)
+    replaceWithDummy(name, key, content, entry, report);
+}
+
+void BatchRun::createDummy(const QString& name, const QString& key, const QByteArray& content,
+                           const QString& entry, BatchReport& report) {
+    const QString& folder = m_destination.folder;
+    if (!m_journal->willCreate(folder, name, content)) {
+        stopUnrecorded(entry, report);
+        return;
+    }
+    const FileError error = m_services.files.createFile(folder + name, content);
+    if (error == FileError::None) {
+        m_destination.produced.insert(key);
         report.addDone();
-    else
+        return;
+    }
+    // A name taken after the folder was first looked at is left alone. Undo must not take
+    // that file for the dummy, so the failure is recorded before the run goes on.
+    if (!m_journal->didNotHappen(folder, name)) {
+        stopUnrecorded(entry, report);
+        return;
+    }
+    report.addFailed(entry, error);
+}
+
+void BatchRun::replaceWithDummy(const QString& name, const QString& key, const QByteArray& content,
+                                const QString& entry, BatchReport& report) {
+    const QString path = m_destination.folder + name;
+    // Looked at before anything opens it: opening a device or a pipe can have effects.
+    const Entry target = m_services.files.entry(path);
+    switch (target.kind) {
+        case EntryKind::Missing:
+            // Gone since the folder was first looked at: the name is free again.
+            createDummy(name, key, content, entry, report);
+            return;
+        case EntryKind::Folder:
+            report.addSkipped(entry, BatchReport::Refusal::TargetIsFolder);
+            return;
+        case EntryKind::Link:
+            report.addSkipped(entry, BatchReport::Refusal::TargetIsLink);
+            return;
+        case EntryKind::Special:
+            report.addSkipped(entry, BatchReport::Refusal::TargetIsSpecial);
+            return;
+        case EntryKind::RegularFile:
+            break;
+    }
+    if (target.length > kLargestReplaced) {
+        report.addSkipped(entry, BatchReport::Refusal::TargetTooLarge);
+        return;
+    }
+    FileError error = FileError::None;
+    const std::optional<QByteArray> old = m_services.files.readFile(path, kLargestReplaced, &error);
+    if (!old) {
         report.addFailed(entry, error);
+        return;
+    }
+    // A catalogue made again costs a read, not a rewrite.
+    if (*old == content) {
+        m_destination.produced.insert(key);
+        report.addDone();
+        return;
+    }
+    const QString temporary = m_journal->temporaryName();
+    if (!m_journal->willReplace(m_destination.folder, name, temporary, *old, content)) {
+        stopUnrecorded(entry, report);
+        return;
+    }
+    error = m_services.files.replaceFile(path, temporary, content);
+    if (error == FileError::None) {
+        m_destination.produced.insert(key);
+        report.addDone();
+        return;
+    }
+    m_journal->didNotHappen(m_destination.folder, name);
+    report.addFailed(entry, error);
 }
 
 void BatchRun::renameInPlace(const QString& sourceFolder, const QString& entry,
-                             const QString& dateLabel, const QString& sizeLabel,
-                             BatchReport& report) {
+                             const FileDetails& details, const QString& dateLabel,
+                             const QString& sizeLabel, BatchReport& report) {
+    // Something else may stand at the listed name by now: only files are renamed.
+    if (!details.regular) {
+        report.addSkipped(entry, BatchReport::Refusal::SourceNotRegular);
+        return;
+    }
     const QString name =
         ComposeName(m_services.window.nameOptions(NameMode::Rename), entry, dateLabel, sizeLabel);
     if (!isSingleFileName(name)) {
         report.addSkipped(entry, BatchReport::Refusal::InvalidName);
         return;
     }
-    const FileError error =
-        name == entry ? FileError::None
-                      : m_services.files.renameNoReplace(sourceFolder + entry, sourceFolder + name);
-    if (error == FileError::None)
+    if (name == entry) {
         report.addDone();
-    else
-        report.addFailed(entry, error);
-}
-
-bool BatchRun::destinationIsSource(const QString& destinationFolder, const QString& sourceFolder) {
-    if (destinationFolder != m_checkedDestination) {
-        const std::optional<FolderIdentity> destination =
-            m_services.files.folderIdentity(destinationFolder);
-        m_checkedDestinationIsSource =
-            destination && destination == m_services.files.folderIdentity(sourceFolder);
-        m_checkedDestination = destinationFolder;
+        return;
     }
-    return m_checkedDestinationIsSource;
+    if (!m_journal->willRename(sourceFolder, entry, name)) {
+        stopUnrecorded(entry, report);
+        return;
+    }
+    const FileError error =
+        m_services.files.renameNoReplace(sourceFolder + entry, sourceFolder + name);
+    if (error == FileError::None) {
+        report.addDone();
+        return;
+    }
+    m_journal->didNotHappen(sourceFolder, name);
+    report.addFailed(entry, error);
 }
 
-bool BatchRun::isListed(const FolderListing& listing, const QString& name) {
-    if (!m_listedNames) m_listedNames.emplace(listing.names.cbegin(), listing.names.cend());
-    return m_listedNames->contains(name);
+void BatchRun::useDestination(const QString& destinationFolder, const QString& sourceFolder) {
+    if (destinationFolder == m_destination.folder) return;
+    FileSystem& files = m_services.files;
+    Destination destination;
+    destination.folder = destinationFolder;
+    const std::optional<FolderIdentity> identity = files.folderIdentity(destinationFolder);
+    destination.isSource = identity && identity == files.folderIdentity(sourceFolder);
+    const QStringList names = files.entryNames(destinationFolder);
+    destination.existing.reserve(names.size());
+    for (const QString& name : names)
+        destination.existing.insert(destination.isSource ? name.toCaseFolded() : name);
+    m_destination = std::move(destination);
+}
+
+void BatchRun::stopUnrecorded(const QString& entry, BatchReport& report) {
+    m_stop = Stop::Unrecorded;
+    report.stopUnrecorded(entry);
 }
 
 const QByteArray& BatchRun::dummyContent(const QString& comment) {

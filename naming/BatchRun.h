@@ -2,6 +2,7 @@
 
 #include "naming/BatchWindow.h"
 #include "naming/ProgressWindow.h"
+#include "naming/RunJournal.h"
 #include "platform/DateFormats.h"
 #include "platform/EventYield.h"
 #include "platform/FileSystem.h"
@@ -22,12 +23,14 @@ struct BatchServices {
     MessageBox& messages;
     EventYield& events;
     FileSystem& files;
+    RunJournals& journals;
     DateFormats dateFormats;
 };
 
 // The batch run: for every file of the source folder, a dummy file in the destination
 // folder or a rename in place, with a progress window, a yield before every even index
-// and a closing message.
+// and a closing message. Every step is written to the run's journal before it is taken, and
+// nothing that the user did not ask for is replaced.
 class BatchRun {
 public:
     explicit BatchRun(BatchServices services);
@@ -47,15 +50,31 @@ public:
     qint64 iCount() const { return m_iCount; }
 
 private:
-    enum class Stop { None, Cancel, Abandon };
+    enum class Stop { None, Cancel, Abandon, Unrecorded };
+
+    // What the run knows of the destination folder in use, gathered when it is first used.
+    struct Destination {
+        QString folder;  // with its separator
+        bool isSource = false;
+        // Keys of the names that stood there at first use, and of those this run wrote or
+        // found already holding the dummy. A key is the name, case-folded when the
+        // destination is the source folder.
+        QSet<QString> existing;
+        QSet<QString> produced;
+    };
 
     void runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing);
-    void makeDummy(const QString& sourceFolder, const FolderListing& listing, const QString& entry,
-                   const QString& dateLabel, const QString& sizeLabel, BatchReport& report);
-    void renameInPlace(const QString& sourceFolder, const QString& entry, const QString& dateLabel,
+    void makeDummy(const QString& sourceFolder, const QString& entry, const QString& dateLabel,
+                   const QString& sizeLabel, BatchReport& report);
+    void createDummy(const QString& name, const QString& key, const QByteArray& content,
+                     const QString& entry, BatchReport& report);
+    void replaceWithDummy(const QString& name, const QString& key, const QByteArray& content,
+                          const QString& entry, BatchReport& report);
+    void renameInPlace(const QString& sourceFolder, const QString& entry,
+                       const FileDetails& details, const QString& dateLabel,
                        const QString& sizeLabel, BatchReport& report);
-    bool destinationIsSource(const QString& destinationFolder, const QString& sourceFolder);
-    bool isListed(const FolderListing& listing, const QString& name);
+    void useDestination(const QString& destinationFolder, const QString& sourceFolder);
+    void stopUnrecorded(const QString& entry, BatchReport& report);
     const QByteArray& dummyContent(const QString& comment);
     QString cachedDateLabel(const LocalDateTime& lastModified);
 
@@ -63,13 +82,12 @@ private:
     bool m_running = false;
     Stop m_stop = Stop::None;
     qint64 m_iCount = 0;
+    std::unique_ptr<RunJournal> m_journal;
+    Destination m_destination;
 
     // Per-run caches of values that are usually the same from one file to the next.
     QString m_commentOfContent;
     QByteArray m_content;
-    QString m_checkedDestination;
-    bool m_checkedDestinationIsSource = false;
-    std::optional<QSet<QString>> m_listedNames;
     QDate m_dayOfLabel;
     QString m_dateLabel;
 };

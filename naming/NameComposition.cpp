@@ -29,7 +29,7 @@ QString dummyExtension(const NameOptions& options) {
 
 QString PutExtension(const QString& FileName) {
     const qsizetype dot = lastDotPosition(FileName);
-    return dot == 0 ? QString() : FileName.left(dot - 1);
+    return dot == 0 ? FileName : FileName.left(dot - 1);
 }
 
 QString GetExtension(const QString& FileName) {
@@ -70,7 +70,8 @@ QString SizeLabel(qint64 length) {
 QString ComposeName(const NameOptions& options, const QString& FileName, const QString& dateLabel,
                     const QString& sizeLabel) {
     const QString name = joinParts(options, PutExtension(FileName), dateLabel, sizeLabel);
-    if (options.Mode == NameMode::Rename) return name + u'.' + GetExtension(FileName);
+    if (options.Mode == NameMode::Rename)
+        return lastDotPosition(FileName) == 0 ? name : name + u'.' + GetExtension(FileName);
     return name + dummyExtension(options);
 }
 

@@ -7,7 +7,8 @@
 #include <QDate>
 #include <QString>
 
-// A file name split at its last ".": the part in front of it, empty when there is no ".".
+// A file name split at its last ".": the part in front of it, the whole name when there is
+// no ".".
 QString PutExtension(const QString& FileName);
 
 // The part behind the last ".", empty when there is no ".".

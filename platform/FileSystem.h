@@ -18,6 +18,8 @@ enum class FileError {
     NameTooLong,
     NotAFolder,
     IsALink,
+    NotARegularFile,
+    TooLarge,
     Other,
 };
 
@@ -29,6 +31,15 @@ struct LocalDateTime {
 
 struct FileDetails {
     LocalDateTime lastModified;
+    qint64 length = 0;
+    bool regular = true;  // a regular file, or a link to one
+};
+
+// What stands at a name, seen without following a link.
+enum class EntryKind { Missing, RegularFile, Folder, Link, Special };
+
+struct Entry {
+    EntryKind kind = EntryKind::Missing;
     qint64 length = 0;
 };
 
@@ -45,7 +56,8 @@ struct FolderIdentity {
     friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
 };
 
-// The file system as the batch run needs it. Paths are full paths in the platform's form.
+// The file system as the batch run and its undo need it. Paths are full paths in the
+// platform's form. No operation follows a link at its target name or blocks on a pipe.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -55,13 +67,35 @@ public:
     // the exact name, so that runs are repeatable.
     virtual FolderListing listFiles(const QString& folder) = 0;
 
+    // Lets go of the folder listed last, so that its drive can be unmounted.
+    virtual void releaseListedFolder() = 0;
+
+    // Every name in a folder, hidden ones and sub-folders included, unsorted; empty when
+    // the folder cannot be read.
+    virtual QStringList entryNames(const QString& folder) = 0;
+
     virtual std::optional<FolderIdentity> folderIdentity(const QString& folder) = 0;
 
-    // Last-modified local time and length of a file, in one look-up.
+    // Last-modified local time, length and kind of a file, following a link, in one look-up.
     virtual std::optional<FileDetails> details(const QString& path, FileError* error) = 0;
 
-    // Creates or replaces the file and writes content; the file is closed on return.
-    virtual FileError writeFile(const QString& path, const QByteArray& content) = 0;
+    virtual Entry entry(const QString& path) = 0;
+
+    // The bytes of a regular file, at most limit of them (TooLarge beyond).
+    virtual std::optional<QByteArray> readFile(const QString& path, qint64 limit,
+                                               FileError* error) = 0;
+
+    // Creates a file that must not exist yet and writes content. When the write fails, the
+    // new file is removed again: no empty or half-written file is left.
+    virtual FileError createFile(const QString& path, const QByteArray& content) = 0;
+
+    // Replaces an existing regular file whole: content goes to temporaryName in the same
+    // folder, which is then renamed over path, so a failure leaves the old file as it was.
+    virtual FileError replaceFile(const QString& path, const QString& temporaryName,
+                                  const QByteArray& content) = 0;
+
+    // Removes a file or a link (never a folder).
+    virtual FileError removeFile(const QString& path) = 0;
 
     // Renames within the file system; never replaces an existing file.
     virtual FileError renameNoReplace(const QString& from, const QString& to) = 0;
@@ -69,3 +103,4 @@ public:
 
 // The folder separator that joins a folder path and a file name.
 inline constexpr QChar kFolderSeparator = u'/';
+

@@ -5,9 +5,9 @@
 #include <optional>
 
 // The toolkit's modal message box, as the program uses it.
-enum class MessageButtons { Ok, OkCancel };
-enum class MessageIcon { None, Information, Warning };
-enum class MessageAnswer { Ok, Cancel };
+enum class MessageButtons { Ok, OkCancel, YesNo };  // YesNo: はい, the default, and いいえ
+enum class MessageIcon { None, Information, Warning, Question };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct MessageRequest {
     QString text;
@@ -20,6 +20,6 @@ class MessageBox {
 public:
     virtual ~MessageBox() = default;
     // Blocks the caller until answered; other windows keep handling events meanwhile.
-    // Closing a box that has a Cancel button answers Cancel.
+    // Closing a box that has a Cancel button answers Cancel; one with いいえ answers No.
     virtual MessageAnswer show(const MessageRequest& request) = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/PosixFileSystem.h"
 
+#include "platform/PosixErrors.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -10,36 +12,43 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <utility>
 #include <vector>
 
 namespace {
 
-FileError fromErrno(int code) {
-    switch (code) {
-        case 0:
-            return FileError::None;
-        case ENOENT:
-            return FileError::NotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return FileError::AccessDenied;
-        case EEXIST:
-            return FileError::AlreadyExists;
-        case ENOSPC:
-        case EDQUOT:
-            return FileError::NoSpace;
-        case ENAMETOOLONG:
-            return FileError::NameTooLong;
-        case ENOTDIR:
-            return FileError::NotAFolder;
-        case ELOOP:
-            return FileError::IsALink;
-        default:
-            return FileError::Other;
+// Writes all of content to fd; the errno of the failure, or 0.
+int writeAll(int fd, const QByteArray& content) {
+    const char* data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += written;
+        left -= written;
     }
+    return 0;
+}
+
+// Writes content into a file just created at fd and closes it; on failure the file is
+// removed again.
+FileError fillNewFile(int fd, int folderFd, const char* name, const QByteArray& content) {
+    int failure = writeAll(fd, content);
+    // close() can be the first to report a full disk on some file systems.
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) ::unlinkat(folderFd, name, 0);
+    return fromErrno(failure);
+}
+
+// Opens a new file exclusively: never through a link, never blocking.
+int createExclusive(int folderFd, const char* name, mode_t mode) {
+    return ::openat(folderFd, name,
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
 }
 
 bool isRegularFile(int folderFd, const char* name) {
@@ -56,10 +65,10 @@ QByteArray withoutTrailingSeparators(QByteArray folder) {
 }  // namespace
 
 PosixFileSystem::~PosixFileSystem() {
-    forgetListedFolder();
+    releaseListedFolder();
 }
 
-void PosixFileSystem::forgetListedFolder() {
+void PosixFileSystem::releaseListedFolder() {
     if (m_listedFd >= 0) ::close(m_listedFd);
     m_listedFd = -1;
     m_listedFolder.clear();
@@ -75,7 +84,7 @@ PosixFileSystem::Located PosixFileSystem::locate(const QString& path) const {
 }
 
 FolderListing PosixFileSystem::listFiles(const QString& folder) {
-    forgetListedFolder();
+    releaseListedFolder();
     FolderListing listing;
     const QByteArray path = QFile::encodeName(folder);
     const int folderFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -111,6 +120,18 @@ FolderListing PosixFileSystem::listFiles(const QString& folder) {
     return listing;
 }
 
+QStringList PosixFileSystem::entryNames(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
 std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const QString& folder) {
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -131,29 +152,96 @@ std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileErr
     result.lastModified.date = QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     result.lastModified.time = QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59));
     result.length = qint64(st.st_size);
+    result.regular = S_ISREG(st.st_mode);
     return result;
 }
 
-FileError PosixFileSystem::writeFile(const QString& path, const QByteArray& content) {
-    // A link at the target name could send the dummy outside the chosen folder: refused.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return fromErrno(errno);
-    const char* data = content.constData();
-    qsizetype left = content.size();
-    int failure = 0;
-    while (left > 0 && failure == 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno != EINTR) failure = errno;
-            continue;
-        }
-        data += written;
-        left -= written;
+Entry PosixFileSystem::entry(const QString& path) {
+    struct stat st {};
+    const Located file = locate(path);
+    if (::fstatat(file.folderFd, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    EntryKind kind = EntryKind::Special;
+    if (S_ISREG(st.st_mode))
+        kind = EntryKind::RegularFile;
+    else if (S_ISDIR(st.st_mode))
+        kind = EntryKind::Folder;
+    else if (S_ISLNK(st.st_mode))
+        kind = EntryKind::Link;
+    return {kind, qint64(st.st_size)};
+}
+
+std::optional<QByteArray> PosixFileSystem::readFile(const QString& path, qint64 limit,
+                                                    FileError* error) {
+    const Located file = locate(path);
+    const int fd = ::openat(file.folderFd, file.name.constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    FileError failure = fd < 0 ? fromErrno(errno) : FileError::None;
+    QByteArray content;
+    struct stat st {};
+    if (fd >= 0) {
+        if (::fstat(fd, &st) != 0)
+            failure = fromErrno(errno);
+        else if (!S_ISREG(st.st_mode))
+            failure = FileError::NotARegularFile;
+        else if (st.st_size > limit)
+            failure = FileError::TooLarge;
     }
-    // close() can be the first to report a full disk on some file systems.
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    return fromErrno(failure);
+    if (failure == FileError::None) {
+        content.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        // A file that grows while it is read is read up to its length at the look-up.
+        while (got < content.size()) {
+            const ssize_t n = ::read(fd, content.data() + got, size_t(content.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failure = fromErrno(errno);
+            if (n <= 0) break;
+            got += n;
+        }
+        content.truncate(got);
+    }
+    if (fd >= 0) ::close(fd);
+    if (failure != FileError::None) {
+        if (error != nullptr) *error = failure;
+        return std::nullopt;
+    }
+    return content;
+}
+
+FileError PosixFileSystem::createFile(const QString& path, const QByteArray& content) {
+    const Located file = locate(path);
+    const int fd = createExclusive(file.folderFd, file.name.constData(), 0666);
+    if (fd < 0) return fromErrno(errno);
+    return fillNewFile(fd, file.folderFd, file.name.constData(), content);
+}
+
+FileError PosixFileSystem::replaceFile(const QString& path, const QString& temporaryName,
+                                       const QByteArray& content) {
+    const Located file = locate(path);
+    struct stat st {};
+    if (::fstatat(file.folderFd, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return FileError::NotARegularFile;
+    // The temporary file stands beside the target, so the rename stays in one file system.
+    const qsizetype slash = file.name.lastIndexOf('/');
+    const QByteArray temporary =
+        (slash < 0 ? QByteArray() : file.name.left(slash + 1)) + QFile::encodeName(temporaryName);
+    const int fd = createExclusive(file.folderFd, temporary.constData(), st.st_mode & 07777);
+    if (fd < 0) return fromErrno(errno);
+    const FileError written = fillNewFile(fd, file.folderFd, temporary.constData(), content);
+    if (written != FileError::None) return written;
+    if (::renameat(file.folderFd, temporary.constData(), file.folderFd, file.name.constData()) !=
+        0) {
+        const int code = errno;
+        ::unlinkat(file.folderFd, temporary.constData(), 0);
+        return fromErrno(code);
+    }
+    return FileError::None;
+}
+
+FileError PosixFileSystem::removeFile(const QString& path) {
+    const Located file = locate(path);
+    return ::unlinkat(file.folderFd, file.name.constData(), 0) == 0 ? FileError::None
+                                                                    : fromErrno(errno);
 }
 
 FileError PosixFileSystem::renameNoReplace(const QString& from, const QString& to) {

@@ -15,9 +15,17 @@ public:
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
     FolderListing listFiles(const QString& folder) override;
+    void releaseListedFolder() override;
+    QStringList entryNames(const QString& folder) override;
     std::optional<FolderIdentity> folderIdentity(const QString& folder) override;
     std::optional<FileDetails> details(const QString& path, FileError* error) override;
-    FileError writeFile(const QString& path, const QByteArray& content) override;
+    Entry entry(const QString& path) override;
+    std::optional<QByteArray> readFile(const QString& path, qint64 limit,
+                                       FileError* error) override;
+    FileError createFile(const QString& path, const QByteArray& content) override;
+    FileError replaceFile(const QString& path, const QString& temporaryName,
+                          const QByteArray& content) override;
+    FileError removeFile(const QString& path) override;
     FileError renameNoReplace(const QString& from, const QString& to) override;
 
 private:
@@ -27,7 +35,6 @@ private:
         QByteArray name;
     };
     Located locate(const QString& path) const;
-    void forgetListedFolder();
 
     QByteArray m_listedFolder;
     int m_listedFd = -1;

@@ -17,6 +17,17 @@ MessageAnswer QtMessageBox::show(const MessageRequest& request) {
         case MessageIcon::Warning:
             box.setIcon(QMessageBox::Warning);
             break;
+        case MessageIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+    }
+    if (request.buttons == MessageButtons::YesNo) {
+        QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+        box.setEscapeButton(box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole));
+        box.setDefaultButton(yes);
+        box.exec();
+        return box.clickedButton() == static_cast<QAbstractButton*>(yes) ? MessageAnswer::Yes
+                                                                         : MessageAnswer::No;
     }
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);

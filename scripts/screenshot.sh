@@ -4,18 +4,31 @@
 #   screenshot.png  the main window as a user would have left it
 #   progress.png    the progress window during a run over a folder of many empty files
 #   about.png       the about box, opened through the Help menu
+# With --preedit it writes one picture instead, from the main window's test program, since no
+# input method runs on the virtual display:
+#   preedit.png     the options frame with text being composed in a box, underlined
 # Needs xvfb, xdotool, imagemagick, fonts-noto-cjk and ps. There is no window manager, so the
 # pictures show the windows' client areas without title bars.
 #
 #   scripts/screenshot.sh [path/to/brindle]
+#   scripts/screenshot.sh --preedit [path/to/Form1Test]
 #
-# Without an argument the default preset's build is used, built first when missing.
+# Without a path the default preset's build is used, built first when missing.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-binary=${1:-$root/build/default/app/brindle}
+preedit=
+if [ "${1:-}" = --preedit ]; then
+    preedit=yes
+    shift
+    binary=${1:-$root/build/default/tests/app/Form1Test}
+    target=Form1Test
+else
+    binary=${1:-$root/build/default/app/brindle}
+    target=brindle
+fi
 if [ ! -x "$binary" ]; then
-    (cd "$root" && cmake --preset default && cmake --build --preset default --target brindle)
+    (cd "$root" && cmake --preset default && cmake --build --preset default --target "$target")
 fi
 
 # Enough files for a run of a second or more, so that the progress window can be caught.
@@ -132,6 +145,19 @@ press() {
     xdotool key --clearmodifiers "$@"
 }
 
+# The test program composes text in the option boxes as an input method does and keeps a
+# picture of the frame, with the window's Japanese font.
+take_preedit_picture() {
+    mkdir -p "$work/pictures"
+    BRINDLE_PICTURES=$work/pictures LANG=ja_JP.UTF-8 LANGUAGE=ja FC_LANG=ja QT_QPA_PLATFORM=xcb \
+        XDG_RUNTIME_DIR="$work/runtime" "$binary" --gtest_filter='Form1TextBoxes.*' \
+        >"$work/test.log" 2>&1 || {
+        sed 's/^/  test: /' "$work/test.log" >&2
+        fail "the test program failed"
+    }
+    save_picture "$work/pictures/preedit.png" preedit.png
+}
+
 # The menu command "終了(&X)" ends the program at once, without saving.
 end_program() {
     press "$main" alt+f x
@@ -142,9 +168,8 @@ end_program() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
-mkdir -p "$work/program" "$work/runtime" "$work/source" "$work/destination" "$root/docs"
+mkdir -p "$work/runtime" "$root/docs"
 chmod 700 "$work/runtime"
-cp "$binary" "$work/program/brindle"
 
 Xvfb -displayfd 3 -screen 0 800x600x24 -br -nolisten tcp \
     3>"$work/display" 2>"$work/xvfb.log" &
@@ -152,6 +177,14 @@ xvfb=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
+
+if [ -n "$preedit" ]; then
+    take_preedit_picture
+    exit 0
+fi
+
+mkdir -p "$work/program" "$work/source" "$work/destination"
+cp "$binary" "$work/program/brindle"
 
 # The main window with folders that read well.
 write_settings '/home/user/写真/2002' '/home/user/ダミー'

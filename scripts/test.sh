@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the normal build, the
-# address+undefined sanitizer build, a bounded fuzz run of the settings reader and the
-# benchmarks' smoke run.
+# Installs what is missing, then checks the format and the layers, builds and runs every
+# test: the normal build, the address+undefined sanitizer build, the benchmark's smoke run
+# and a bounded fuzz run of the settings reader. Warnings fail the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
+echo "== format"
+git ls-files -co --exclude-standard '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+echo "== layers"
+scripts/check-layers.sh
+
 for preset in default sanitize; do
     echo "== $preset build"
-    cmake --preset "$preset" >/dev/null
+    cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
     cmake --build --preset "$preset"
     echo "== $preset tests"
     ctest --preset "$preset" --parallel "$(nproc)"
 done
+
+echo "== benchmark smoke run"
+build/default/bench/brindle_bench --smoke >/dev/null
 
 echo "== settings reader fuzzing"
 scripts/fuzz-settings.sh

@@ -29,7 +29,7 @@ Form1Harness::Form1Harness() = default;
 
 Form1& Form1Harness::start() {
     window = std::make_unique<Form1>(
-        Form1Services{progress, messages, events, files, folders, clipboard, urls,
+        Form1Services{progress, messages, events, files, journals, folders, clipboard, urls,
                       japaneseDateFormats(), [this] { ++programEnds; }},
         settingsPath());
     return *window;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Form1.h"
+#include "journal/JournalStore.h"
 #include "platform/DateFormats.h"
 #include "platform/PosixFileSystem.h"
 #include "tests/support/TempFolder.h"
@@ -83,6 +84,8 @@ struct Form1Harness {
     RecordingMessageBox messages;
     HookedYield events;
     PosixFileSystem files;
+    TempFolder journalFolder;
+    JournalStore journals{journalFolder.path()};
     ScriptedFolderBrowser folders;
     MemoryClipboard clipboard;
     IgnoredUrls urls;

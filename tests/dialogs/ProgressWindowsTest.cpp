@@ -1,5 +1,6 @@
 #include "dialogs/Dialog.h"
 #include "dialogs/ProgressWindows.h"
+#include "journal/JournalStore.h"
 #include "naming/BatchRun.h"
 #include "platform/DateFormats.h"
 #include "platform/PosixFileSystem.h"
@@ -190,6 +191,8 @@ protected:
     FakeMessages messages;
     ScriptedYield events;
     PosixFileSystem files;
+    TempFolder journalFolder;
+    JournalStore journals{journalFolder.path()};
     ProgressWindows progress;
 };
 
@@ -236,7 +239,7 @@ TEST_F(ProgressRunTest, CancelButtonStopsTheRunBeforeTheNextFile) {
             EXPECT_TRUE(cancel->isEnabled());
             EXPECT_EQ(barText(dialog), barBefore);
         };
-        BatchRun run({window, progress, messages, yield, files, japaneseDateFormats()});
+        BatchRun run({window, progress, messages, yield, files, journals, japaneseDateFormats()});
         run.run();
 
         EXPECT_TRUE(clicked);
@@ -259,7 +262,7 @@ TEST_F(ProgressRunTest, CloseBoxClosesTheWindowButTheRunGoesOn) {
         }
         visibleAtYields << int(progressWindows(true).size());
     };
-    BatchRun run({window, progress, messages, events, files, japaneseDateFormats()});
+    BatchRun run({window, progress, messages, events, files, journals, japaneseDateFormats()});
     run.run();
 
     EXPECT_EQ(visibleAtYields, (QList<int>{0, 0, 0}));
@@ -292,7 +295,7 @@ TEST_F(ProgressRunTest, TwoFilesFillTheBar) {
         if (QWidget* dialog = visibleProgressWindow(NameMode::Dummy))
             observed.calls << barText(dialog);
     };
-    BatchRun run({window, observed, messages, events, files, japaneseDateFormats()});
+    BatchRun run({window, observed, messages, events, files, journals, japaneseDateFormats()});
     run.run();
 
     EXPECT_EQ(observed.calls, (QStringList{QStringLiteral("max 1"), QStringLiteral("show"),
@@ -308,7 +311,7 @@ TEST_F(ProgressRunTest, SecondRunGetsANewWindowWithAnEmptyBar) {
     events.action = [&](int index) {
         if (index == 0) first = visibleProgressWindow(NameMode::Dummy);
     };
-    BatchRun run({window, progress, messages, events, files, japaneseDateFormats()});
+    BatchRun run({window, progress, messages, events, files, journals, japaneseDateFormats()});
     run.run();
     ASSERT_TRUE(messages.shown.size() == 1u);
     EXPECT_TRUE(first.isNull()) << "the first run's window was not destroyed";
@@ -324,7 +327,8 @@ TEST_F(ProgressRunTest, SecondRunGetsANewWindowWithAnEmptyBar) {
         windowsAtStart = int(progressWindows(false).size());
         if (QWidget* dialog = visibleProgressWindow(NameMode::Dummy)) barAtStart = barText(dialog);
     };
-    BatchRun secondRun({window, progress, messages, secondEvents, files, japaneseDateFormats()});
+    BatchRun secondRun(
+        {window, progress, messages, secondEvents, files, journals, japaneseDateFormats()});
     secondRun.run();
     EXPECT_EQ(windowsAtStart, 1);
     EXPECT_EQ(barAtStart, u"bar 0/0..1");

@@ -1,13 +1,18 @@
+#include "journal/JournalStore.h"
 #include "naming/BatchRun.h"
 #include "platform/CodePage932.h"
 #include "platform/PosixFileSystem.h"
+#include "tests/settings/WriteFailures.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -132,7 +137,10 @@ protected:
     const BatchRun* runPointer = nullptr;
     ScriptedYield events{journal, runPointer};
     PosixFileSystem files;
-    BatchRun run{BatchServices{window, progress, messages, events, files, japaneseDateFormats()}};
+    TempFolder journalFolder;
+    JournalStore journals{journalFolder.path()};
+    BatchRun run{
+        BatchServices{window, progress, messages, events, files, journals, japaneseDateFormats()}};
 };
 
 void setModified(const QString& path, const QDateTime& when) {
@@ -182,12 +190,16 @@ TEST_F(BatchRunTest, DummyHoldsTheCommentInCodePage932AndOneLineEnd) {
     }
 }
 
-TEST_F(BatchRunTest, SameBaseNamesGiveOneDummy) {
+TEST_F(BatchRunTest, SourcesOfOneTargetWriteTheFirstAndNameTheOthers) {
     source.addFile(QStringLiteral("a.doc"));
     source.addFile(QStringLiteral("a.xls"));
+    window.comment = QStringLiteral("first");
+    events.atIndex[0] = [this] { window.comment = QStringLiteral("second"); };
     run.run();
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("a.txt")});
-    EXPECT_EQ(messages.shown.last().text, QStringLiteral("ダミー作成完了！"));
+    EXPECT_EQ(destination.read(QStringLiteral("a.txt")), QByteArray("second\r\n"));
+    EXPECT_TRUE(messages.shown.last().text.contains(
+        QStringLiteral("a.xls：ほかのファイルと同じ名前になります")));
 }
 
 TEST_F(BatchRunTest, DestinationWithOrWithoutSeparatorGivesTheSameTargets) {
@@ -421,13 +433,20 @@ TEST_F(BatchRunTest, NamesThatLeaveTheFolderAreRefused) {
     EXPECT_TRUE(destination.entries().isEmpty());
     EXPECT_EQ(source.entries(), QStringList{QStringLiteral("a.doc")});
     EXPECT_FALSE(QFile::exists(QFileInfo(source.path()).dir().filePath(QStringLiteral("x_a.txt"))));
+}
 
-    // A name without "." renamed with no addition would become ".": refused, not renamed.
+TEST_F(BatchRunTest, ANameWithoutADotIsItsWholeBaseName) {
     source.addFile(QStringLiteral("README"));
-    window.options.AddHead = false;
-    window.mode = NameMode::Rename;
+    source.addFile(QStringLiteral("Makefile"));
     run.run();
-    EXPECT_TRUE(source.exists(QStringLiteral("README")));
+    EXPECT_EQ(destination.entries(),
+              (QStringList{QStringLiteral("Makefile.txt"), QStringLiteral("README.txt")}));
+    window.mode = NameMode::Rename;
+    window.options.AddHead = true;
+    window.options.HeadText = QStringLiteral("H");
+    run.run();
+    EXPECT_EQ(source.entries(),
+              (QStringList{QStringLiteral("H_Makefile"), QStringLiteral("H_README")}));
 }
 
 TEST_F(BatchRunTest, DestinationEmptiedDuringARunWritesNothingElsewhere) {
@@ -454,3 +473,167 @@ TEST_F(BatchRunTest, MoreThan32767FilesAreAllProcessed) {
 }
 
 }  // namespace
+
+// --- What becomes of whatever already stands at a target name ----------------------------
+
+namespace {
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+TEST_F(BatchRunTest, WhatIsNoRegularFileAtATargetIsSkippedWithItsReason) {
+    TempFolder outside;
+    const QString precious = outside.addFile(QStringLiteral("precious.txt"), "keep");
+    QDir(destination.path()).mkdir(QStringLiteral("folder.txt"));
+    QDir(outside.path()).mkdir(QStringLiteral("sub"));
+    QFile::link(precious, destination.filePath(QStringLiteral("link.txt")));
+    QFile::link(outside.filePath(QStringLiteral("sub")),
+                destination.filePath(QStringLiteral("folderlink.txt")));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(destination.filePath(QStringLiteral("pipe.txt"))).constData(),
+                 0666),
+        0);
+    // Sparse, so the test costs no disk; no dummy is ever that big.
+    QFile big(destination.filePath(QStringLiteral("big.txt")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize((qint64(16) << 20) + 1));
+    big.close();
+    const QList<std::pair<const char*, const char*>> cases = {
+        {"folder", "同じ名前のフォルダがあります"},
+        {"link", "同じ名前のリンクがあります"},
+        {"folderlink", "同じ名前のリンクがあります"},
+        {"pipe", "同じ名前の特殊なファイル（パイプなど）があります"},
+        {"big", "同じ名前の大きなファイル（16 MB超）は置き換えません"},
+    };
+    for (const auto& [base, reason] : cases) source.addFile(QString::fromLatin1(base) + u".doc");
+    window.comment = QStringLiteral("dummy");
+    run.run();
+    const QString text = messages.shown.last().text;
+    for (const auto& [base, reason] : cases)
+        EXPECT_TRUE(text.contains(QString::fromLatin1(base) + QStringLiteral(".doc：") +
+                                  QString::fromUtf8(reason)))
+            << base;
+    EXPECT_TRUE(text.contains(QStringLiteral("完了 0 件、失敗 0 件、スキップ 5 件")));
+    EXPECT_EQ(outside.read(QStringLiteral("precious.txt")), QByteArray("keep"));
+    EXPECT_EQ(QFileInfo(big.fileName()).size(), (qint64(16) << 20) + 1);
+    EXPECT_TRUE(QFileInfo(destination.filePath(QStringLiteral("folder.txt"))).isDir());
+}
+
+TEST_F(BatchRunTest, AnExistingFileIsReplacedWholeAfterItsBytesAreJournaled) {
+    const QByteArray own(50000, 'r');
+    destination.addFile(QStringLiteral("report.txt"), own);
+    source.addFile(QStringLiteral("report.doc"));
+    window.comment = QStringLiteral("dummy");
+    run.run();
+    EXPECT_EQ(destination.read(QStringLiteral("report.txt")), QByteArray("dummy\r\n"));
+    EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("report.txt")});
+    const QList<JournalRun> runs = journals.runs();
+    ASSERT_EQ(runs.size(), 1);
+    const std::optional<JournalRun> journal = journals.read(runs[0].id);
+    ASSERT_TRUE(journal && journal->steps.size() == 1);
+    EXPECT_EQ(journal->steps[0].kind, JournalStep::Kind::Replace);
+    EXPECT_EQ(journal->steps[0].oldContent, own);
+}
+
+TEST_F(BatchRunTest, ADummyThatIsAlreadyThereIsNotWrittenAgain) {
+    source.addFile(QStringLiteral("a.doc"));
+    window.comment = QStringLiteral("same");
+    run.run();
+    const QString dummy = destination.filePath(QStringLiteral("a.txt"));
+    const ino_t first = inodeOf(dummy);
+    const QDateTime written = QFileInfo(dummy).lastModified();
+    setModified(dummy, written.addSecs(-3600));
+    run.run();
+    EXPECT_EQ(inodeOf(dummy), first);
+    EXPECT_EQ(QFileInfo(dummy).lastModified(), written.addSecs(-3600));
+    EXPECT_EQ(messages.shown.last().text, QStringLiteral("ダミー作成完了！"));
+    // The second run changed nothing, so it has nothing to undo.
+    EXPECT_EQ(journals.runs().size(), 1);
+}
+
+TEST_F(BatchRunTest, InTheSourceFolderNothingThatExistsIsReplacedWhateverItsCase) {
+    source.addFile(QStringLiteral("a.doc"));
+    source.addFile(QStringLiteral(".a.txt"), "hidden and unlisted");
+    source.addFile(QStringLiteral("notes.doc"));
+    source.addFile(QStringLiteral("Notes.TXT"), "listed, other case");
+    window.destination = source.path();
+    window.options.AddHead = true;
+    window.options.HeadText = QStringLiteral(".");
+    window.options.Separator.clear();
+    window.comment = QStringLiteral("dummy");
+    run.run();
+    EXPECT_EQ(source.read(QStringLiteral(".a.txt")), QByteArray("hidden and unlisted"));
+    window.options.AddHead = false;
+    run.run();
+    EXPECT_EQ(source.read(QStringLiteral("Notes.TXT")), QByteArray("listed, other case"));
+    EXPECT_FALSE(source.exists(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(messages.shown.last().text.contains(
+        QStringLiteral("notes.doc：作成元フォルダに同じ名前のファイルがあります")));
+}
+
+// The journal shares the disk, so a full disk stops the run before it touches anything; how
+// the dummy writes themselves fail whole is the file system's own test.
+TEST_F(BatchRunTest, AFullDiskChangesNothing) {
+    source.addFile(QStringLiteral("new.doc"));
+    source.addFile(QStringLiteral("old.doc"));
+    destination.addFile(QStringLiteral("old.txt"), "old");
+    window.comment = QStringLiteral("longer than the disk has room for");
+    {
+        const FileSizeLimit full(8);
+        run.run();
+    }
+    EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("old.txt")});
+    EXPECT_EQ(destination.read(QStringLiteral("old.txt")), QByteArray("old"));
+    EXPECT_TRUE(
+        messages.shown.last().text.contains(QStringLiteral("ディスクの空き容量が足りません")));
+    EXPECT_TRUE(journals.runs().isEmpty());
+}
+
+TEST_F(BatchRunTest, RenameSkipsWhatIsNoLongerAFile) {
+    TempFolder outside;
+    for (const char* name : {"a.doc", "b.doc", "c.doc", "d.doc"})
+        source.addFile(QString::fromLatin1(name));
+    window.mode = NameMode::Rename;
+    window.options.AddHead = true;
+    window.options.HeadText = QStringLiteral("R");
+    events.atIndex[2] = [&] {
+        QFile::remove(source.filePath(QStringLiteral("c.doc")));
+        QDir(source.path()).mkdir(QStringLiteral("c.doc"));
+        QFile::remove(source.filePath(QStringLiteral("d.doc")));
+        QFile::link(outside.path(), source.filePath(QStringLiteral("d.doc")));
+    };
+    run.run();
+    EXPECT_EQ(source.entries(), (QStringList{QStringLiteral("R_a.doc"), QStringLiteral("R_b.doc"),
+                                             QStringLiteral("c.doc"), QStringLiteral("d.doc")}));
+    const QString text = messages.shown.last().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("c.doc：通常のファイルではなくなっています")));
+    EXPECT_TRUE(text.contains(QStringLiteral("d.doc：通常のファイルではなくなっています")));
+}
+
+// Run again as an unprivileged user, whom the folder's mode binds.
+TEST_F(BatchRunTest, AJournalThatCannotBeWrittenStopsTheRunBeforeItsFirstFileReadOnly) {
+    source.addFile(QStringLiteral("a.doc"));
+    TempFolder readOnly;
+    const ReadOnlyFolder locked(readOnly.path());
+    const QString blockedByAFile = source.addFile(QStringLiteral("plain")) + u"/runs";
+    for (const QString& folder : QStringList{blockedByAFile, readOnly.path() + u"/runs"}) {
+        if (folder.startsWith(readOnly.path()) && locked.writable()) continue;
+        SCOPED_TRACE(folder.toStdString());
+        JournalStore unwritable(folder);
+        BatchRun blocked(BatchServices{window, progress, messages, events, files, unwritable,
+                                       japaneseDateFormats()});
+        journal.events.clear();
+        blocked.run();
+        EXPECT_TRUE(destination.entries().isEmpty());
+        EXPECT_EQ(journal.events, QStringList{QStringLiteral("message")});
+        EXPECT_TRUE(messages.shown.last().text.startsWith(
+            QStringLiteral("実行の記録を書き込めないため、何も変更していません。")));
+        window.mode = NameMode::Rename;
+        blocked.run();
+        EXPECT_TRUE(source.exists(QStringLiteral("a.doc")));
+        window.mode = NameMode::Dummy;
+    }
+}

@@ -25,7 +25,8 @@ TEST(LastDotScan, SplitsAtTheLastFullStopOnly) {
     const Row rows[] = {
         {u"report.doc", u"report", u"doc"},
         {u"archive.tar.gz", u"archive.tar", u"gz"},
-        {u"README", u"", u""},
+        // Without a "." the whole name is the base, as README and Makefile need.
+        {u"README", u"README", u""},
         {u".profile", u"", u"profile"},
         {u"notes.", u"notes", u""},
         {u"a..b", u"a.", u"b"},
@@ -34,7 +35,7 @@ TEST(LastDotScan, SplitsAtTheLastFullStopOnly) {
         {u"..", u".", u""},
         {u"my file .txt", u"my file ", u"txt"},
         // The full-width full stop is an ordinary character, so this name has no dot.
-        {u"報告書．doc", u"", u""},
+        {u"報告書．doc", u"報告書．doc", u""},
         {u"報告書．v2.文書", u"報告書．v2", u"文書"},
     };
     for (const Row& row : rows) {
@@ -154,9 +155,11 @@ TEST(ComposeName, JoinsThePartsInTheirFixedOrder) {
          u"_report.txt"},
         {"media with an empty text", Dummy, "ME", u"", u"", u"_", u"", u"report.doc",
          u"report_.txt"},
-        {"dummy, no dot in the name", Dummy, "E", u"", u"", u"_", u"", u"README", u".txt"},
-        {"rename, no dot, no addition", Rename, "", u"", u"", u"_", u"", u"README", u"."},
-        {"rename, no dot, date", Rename, "D", u"", u"", u"_", u"", u"README", u"_2002年5月20日."},
+        {"dummy, no dot in the name", Dummy, "E", u"", u"", u"_", u"", u"README", u"README.txt"},
+        {"rename, no dot, no addition", Rename, "", u"", u"", u"_", u"", u"README", u"README"},
+        {"rename, no dot, head", Rename, "H", u"H", u"", u"_", u"", u"README", u"H_README"},
+        {"rename, no dot, date", Rename, "D", u"", u"", u"_", u"", u"README",
+         u"README_2002年5月20日"},
         {"rename, only dot first", Rename, "", u"", u"", u"_", u"", u".profile", u".profile"},
         {"dummy, only dot first", Dummy, "E", u"", u"", u"_", u"", u".profile", u".txt"},
         {"rename, two dots", Rename, "", u"", u"", u"_", u"", u"archive.tar.gz", u"archive.tar.gz"},

@@ -1,5 +1,6 @@
 #include "platform/PosixFileSystem.h"
 
+#include "tests/settings/WriteFailures.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <time.h>
 
 #include <ostream>
@@ -19,9 +21,9 @@ void PrintTo(const QString& text, std::ostream* os) {
 }
 
 void PrintTo(FileError error, std::ostream* os) {
-    static const char* const names[] = {"None",          "NotFound", "AccessDenied",
-                                        "AlreadyExists", "NoSpace",  "NameTooLong",
-                                        "NotAFolder",    "IsALink",  "Other"};
+    static const char* const names[] = {
+        "None",       "NotFound", "AccessDenied",    "AlreadyExists", "NoSpace", "NameTooLong",
+        "NotAFolder", "IsALink",  "NotARegularFile", "TooLarge",      "Other"};
     *os << "FileError::" << names[int(error)];
 }
 
@@ -156,43 +158,107 @@ TEST(PosixFileSystem, DetailsOfAMissingFileReportNotFound) {
     EXPECT_FALSE(fs.details(folder.filePath(u"missing"_s), nullptr).has_value());
 }
 
-TEST(PosixFileSystem, WriteFileCreatesAndReplaces) {
+TEST(PosixFileSystem, CreateFileWritesANewFileAndNeverReplaces) {
     TempFolder folder;
     PosixFileSystem fs;
     const QString path = folder.filePath(u"dummy.txt"_s);
-    EXPECT_EQ(fs.writeFile(path, "first and longer\r\n"), FileError::None);
-    EXPECT_EQ(folder.read(u"dummy.txt"_s), QByteArray("first and longer\r\n"));
-    EXPECT_EQ(fs.writeFile(path, "\x82\xA0\r\n"), FileError::None);
+    EXPECT_EQ(fs.createFile(path, "\x82\xA0\r\n"), FileError::None);
     EXPECT_EQ(folder.read(u"dummy.txt"_s), QByteArray("\x82\xA0\r\n"));
-    EXPECT_EQ(fs.writeFile(path, {}), FileError::None);
-    EXPECT_TRUE(folder.read(u"dummy.txt"_s).isEmpty());
-    EXPECT_TRUE(folder.exists(u"dummy.txt"_s));
+    EXPECT_EQ(fs.createFile(path, "other"), FileError::AlreadyExists);
+    EXPECT_EQ(folder.read(u"dummy.txt"_s), QByteArray("\x82\xA0\r\n"));
+    EXPECT_EQ(fs.createFile(folder.filePath(u"missing/dummy.txt"_s), "x"), FileError::NotFound);
     EXPECT_EQ(folder.entries(), QStringList{u"dummy.txt"_s});
 }
 
-TEST(PosixFileSystem, WriteFileIntoAMissingFolderReportsNotFound) {
+// Whatever stands at the name is left as it was, and nothing blocks on a pipe.
+TEST(PosixFileSystem, CreateAndReplaceLeaveWhatIsNoRegularFileAlone) {
+    TempFolder outside;
+    const QString precious = outside.addFile(u"precious.txt"_s, "keep");
     TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"folder"_s));
+    ASSERT_TRUE(QFile::link(precious, folder.filePath(u"link"_s)));
+    ASSERT_TRUE(QFile::link(folder.filePath(u"gone"_s), folder.filePath(u"dangling"_s)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(u"pipe"_s)).constData(), 0666), 0);
+    struct Row {
+        const char16_t* name;
+        EntryKind kind;
+    };
+    const Row rows[] = {{u"folder", EntryKind::Folder},
+                        {u"link", EntryKind::Link},
+                        {u"dangling", EntryKind::Link},
+                        {u"pipe", EntryKind::Special}};
     PosixFileSystem fs;
-    EXPECT_EQ(fs.writeFile(folder.filePath(u"missing/dummy.txt"_s), "x"), FileError::NotFound);
-    EXPECT_TRUE(folder.entries().isEmpty());
+    for (const Row& row : rows) {
+        const QString path = folder.filePath(QString::fromUtf16(row.name));
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(fs.entry(path).kind, row.kind);
+        EXPECT_EQ(fs.createFile(path, "dummy"), FileError::AlreadyExists);
+        EXPECT_NE(fs.replaceFile(path, u".tmp"_s, "dummy"), FileError::None);
+        FileError error = FileError::None;
+        EXPECT_FALSE(fs.readFile(path, 100, &error).has_value());
+        EXPECT_NE(error, FileError::None);
+    }
+    for (const Row& row : rows)
+        EXPECT_EQ(fs.entry(folder.filePath(QString::fromUtf16(row.name))).kind, row.kind);
+    EXPECT_EQ(outside.read(u"precious.txt"_s), QByteArray("keep"));
+    EXPECT_FALSE(folder.exists(u".tmp"_s));
+    EXPECT_EQ(fs.entry(folder.filePath(u"nothing"_s)).kind, EntryKind::Missing);
 }
 
-TEST(PosixFileSystem, WriteFileOverAFolderFails) {
+TEST(PosixFileSystem, ReplaceFileSwapsTheWholeFileAndKeepsItsMode) {
     TempFolder folder;
+    const QString path = folder.addFile(u"report.txt"_s, "old and longer");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    PosixFileSystem fs;
+    EXPECT_EQ(fs.entry(path).kind, EntryKind::RegularFile);
+    EXPECT_EQ(fs.entry(path).length, 14);
+    EXPECT_EQ(fs.replaceFile(path, u".brindle-1.tmp"_s, "new"), FileError::None);
+    EXPECT_EQ(folder.read(u"report.txt"_s), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(folder.entries(), QStringList{u"report.txt"_s});
+    // A taken temporary name is never replaced either.
+    folder.addFile(u".brindle-1.tmp"_s, "someone's");
+    EXPECT_EQ(fs.replaceFile(path, u".brindle-1.tmp"_s, "newer"), FileError::AlreadyExists);
+    EXPECT_EQ(folder.read(u"report.txt"_s), QByteArray("new"));
+    EXPECT_EQ(folder.read(u".brindle-1.tmp"_s), QByteArray("someone's"));
+}
+
+TEST(PosixFileSystem, AFullDiskLeavesNoPartFileAndTheOldFileWhole) {
+    TempFolder folder;
+    const QString old = folder.addFile(u"old.txt"_s, "old");
+    PosixFileSystem fs;
+    {
+        const FileSizeLimit full(8);
+        EXPECT_EQ(fs.createFile(folder.filePath(u"new.txt"_s), "longer than eight"),
+                  FileError::NoSpace);
+        EXPECT_EQ(fs.replaceFile(old, u".tmp"_s, "longer than eight"), FileError::NoSpace);
+    }
+    EXPECT_EQ(folder.entries(), QStringList{u"old.txt"_s});
+    EXPECT_EQ(folder.read(u"old.txt"_s), QByteArray("old"));
+}
+
+TEST(PosixFileSystem, ReadFileStopsAtItsLimit) {
+    TempFolder folder;
+    const QString path = folder.addFile(u"a"_s, "12345");
+    PosixFileSystem fs;
+    EXPECT_EQ(fs.readFile(path, 5, nullptr), QByteArray("12345"));
+    FileError error = FileError::None;
+    EXPECT_FALSE(fs.readFile(path, 4, &error).has_value());
+    EXPECT_EQ(error, FileError::TooLarge);
+}
+
+TEST(PosixFileSystem, RemoveFileRemovesFilesAndLinksButNoFolder) {
+    TempFolder folder;
+    const QString file = folder.addFile(u"a"_s);
+    ASSERT_TRUE(QFile::link(file, folder.filePath(u"link"_s)));
     ASSERT_TRUE(QDir(folder.path()).mkdir(u"sub"_s));
     PosixFileSystem fs;
-    EXPECT_NE(fs.writeFile(folder.filePath(u"sub"_s), "x"), FileError::None);
-    EXPECT_TRUE(QFileInfo(folder.filePath(u"sub"_s)).isDir());
-}
-
-TEST(PosixFileSystem, WriteFileNeverFollowsALinkAtTheTarget) {
-    TempFolder outside;
-    TempFolder folder;
-    const QString precious = outside.addFile(u"precious.txt"_s, "keep");
-    ASSERT_TRUE(QFile::link(precious, folder.filePath(u"a.txt"_s)));
-    PosixFileSystem fs;
-    EXPECT_EQ(fs.writeFile(folder.filePath(u"a.txt"_s), "dummy"), FileError::IsALink);
-    EXPECT_EQ(outside.read(u"precious.txt"_s), QByteArray("keep"));
+    EXPECT_EQ(fs.removeFile(folder.filePath(u"link"_s)), FileError::None);
+    EXPECT_EQ(fs.removeFile(file), FileError::None);
+    EXPECT_NE(fs.removeFile(folder.filePath(u"sub"_s)), FileError::None);
+    EXPECT_EQ(folder.entries(), QStringList{u"sub"_s});
 }
 
 TEST(PosixFileSystem, RenameNoReplaceRenames) {
@@ -232,8 +298,8 @@ TEST(PosixFileSystem, RenameAcrossFoldersAfterOtherFoldersWereUsed) {
     for (const char* name : {"A", "B", "C"})
         ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(name)));
     PosixFileSystem fs;
-    ASSERT_EQ(fs.writeFile(folder.filePath(u"A/x"_s), "x"), FileError::None);
-    ASSERT_EQ(fs.writeFile(folder.filePath(u"B/z"_s), "z"), FileError::None);
+    ASSERT_EQ(fs.createFile(folder.filePath(u"A/x"_s), "x"), FileError::None);
+    ASSERT_EQ(fs.createFile(folder.filePath(u"B/z"_s), "z"), FileError::None);
     EXPECT_EQ(fs.renameNoReplace(folder.filePath(u"A/x"_s), folder.filePath(u"C/y"_s)),
               FileError::None);
     EXPECT_FALSE(folder.exists(u"A/x"_s));
@@ -245,10 +311,10 @@ TEST(PosixFileSystem, AFolderReplacedBetweenCallsIsUsedAtItsPath) {
     QDir root(folder.path());
     ASSERT_TRUE(root.mkdir(u"dst"_s));
     PosixFileSystem fs;
-    ASSERT_EQ(fs.writeFile(folder.filePath(u"dst/first.txt"_s), "1"), FileError::None);
+    ASSERT_EQ(fs.createFile(folder.filePath(u"dst/first.txt"_s), "1"), FileError::None);
     ASSERT_TRUE(root.rename(u"dst"_s, u"old"_s));
     ASSERT_TRUE(root.mkdir(u"dst"_s));
-    EXPECT_EQ(fs.writeFile(folder.filePath(u"dst/second.txt"_s), "2"), FileError::None);
+    EXPECT_EQ(fs.createFile(folder.filePath(u"dst/second.txt"_s), "2"), FileError::None);
     EXPECT_TRUE(folder.exists(u"dst/second.txt"_s));
     EXPECT_FALSE(folder.exists(u"old/second.txt"_s));
 }

@@ -1,0 +1,73 @@
+#include "app/LineEditFit.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <functional>
+
+namespace {
+
+constexpr qreal kSmallestPointSize = 6.0;
+constexpr qreal kStep = 0.5;
+// QLineEdit keeps this much room free on either side of its text, inside its contents.
+constexpr int kTextSideRoom = 2;
+constexpr int kCursorWidth = 1;
+
+// Japanese text falls back to the CJK font, whose line is taller than most Latin fonts'.
+const QString& tallLine() {
+    static const QString text = QStringLiteral("漢あgjpqy_");
+    return text;
+}
+
+// Where the box draws its text: inside its frame and its text margins.
+QRect textArea(const QLineEdit& edit) {
+    QStyleOptionFrame frame;
+    frame.initFrom(&edit);
+    frame.rect = edit.rect();
+    frame.lineWidth = edit.hasFrame()
+                          ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &edit)
+                          : 0;
+    frame.state |= QStyle::State_Sunken;
+    return edit.style()
+        ->subElementRect(QStyle::SE_LineEditContents, &frame, &edit)
+        .marginsRemoved(edit.textMargins());
+}
+
+bool lineFits(const QFontMetrics& metrics, int height) {
+    return qMax(metrics.height(), metrics.boundingRect(tallLine()).height()) <= height;
+}
+
+// Shrinks the font in half points until it fits, but not below a size that still reads.
+QFont shrunkUntil(QFont font, const std::function<bool(const QFontMetrics&)>& fits) {
+    if (font.pointSizeF() <= 0) return font;  // a pixel-sized font is left as chosen
+    while (!fits(QFontMetrics(font)) && font.pointSizeF() - kStep >= kSmallestPointSize)
+        font.setPointSizeF(font.pointSizeF() - kStep);
+    return font;
+}
+
+void setFontIfOther(QLineEdit& edit, const QFont& font) {
+    if (font != edit.font()) edit.setFont(font);
+}
+
+}  // namespace
+
+void fitLineEditFont(QLineEdit& edit) {
+    const int height = textArea(edit).height();
+    setFontIfOther(edit, shrunkUntil(edit.font(), [height](const QFontMetrics& metrics) {
+                       return lineFits(metrics, height);
+                   }));
+}
+
+void fitLineEditFontToText(QLineEdit& edit) {
+    fitLineEditFont(edit);
+    const auto fitText = [&edit, lineFont = edit.font()] {
+        const int width = textArea(edit).width() - 2 * kTextSideRoom - kCursorWidth;
+        setFontIfOther(edit, shrunkUntil(lineFont, [&edit, width](const QFontMetrics& metrics) {
+                           return metrics.horizontalAdvance(edit.text()) <= width;
+                       }));
+    };
+    fitText();
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, fitText);
+}

@@ -1,0 +1,156 @@
+#include "journal/JournalFormat.h"
+
+#include <QFile>
+
+namespace journalformat {
+
+namespace {
+
+const QByteArray kHeader = QByteArrayLiteral("brindle-journal 1");
+
+QByteArray encodeName(const QString& name) {
+    return QFile::encodeName(name).toPercentEncoding("/");
+}
+
+QString decodeName(QByteArrayView field) {
+    return QFile::decodeName(QByteArray::fromPercentEncoding(field.toByteArray()));
+}
+
+QByteArray timeText(const QDateTime& when) {
+    return when.toString(Qt::ISODate).toLatin1();
+}
+
+QByteArray line(const char* keyword, std::initializer_list<QByteArray> fields) {
+    QByteArray result(keyword);
+    for (const QByteArray& field : fields) result += ' ' + field;
+    return result + '\n';
+}
+
+QList<QByteArrayView> fieldsOf(QByteArrayView text) {
+    QList<QByteArrayView> fields;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ' ') {
+            fields.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+QByteArray header(NameMode mode, const QString& sourceFolder, const QDateTime& started) {
+    return kHeader + '\n' + line("started", {timeText(started)}) +
+           line("mode", {mode == NameMode::Rename ? "rename" : "dummy"}) +
+           line("source", {encodeName(sourceFolder)});
+}
+
+QByteArray folderLine(const QString& folder) {
+    return line("folder", {encodeName(folder)});
+}
+
+QByteArray contentLine(const QByteArray& content) {
+    return line("content", {content.toBase64()});
+}
+
+QByteArray createLine(const QString& name) {
+    return line("create", {encodeName(name)});
+}
+
+QByteArray replaceLine(const QString& name, const QString& temporaryName,
+                       const QByteArray& oldContent) {
+    return line("replace", {encodeName(name), encodeName(temporaryName), oldContent.toBase64()});
+}
+
+QByteArray renameLine(const QString& from, const QString& to) {
+    return line("rename", {encodeName(from), encodeName(to)});
+}
+
+QByteArray failedLine(const QString& name) {
+    return line("failed", {encodeName(name)});
+}
+
+QByteArray finishedLine() {
+    return line("finished", {});
+}
+
+QByteArray undoneLine(const QDateTime& when) {
+    return line("undone", {timeText(when)});
+}
+
+std::optional<JournalRun> parse(const QByteArray& bytes, bool withSteps) {
+    QByteArrayView text(bytes);
+    if (const qsizetype end = text.indexOf('\0'); end >= 0) text = text.first(end);
+    if (!text.startsWith(QByteArray(kHeader + '\n'))) return std::nullopt;
+
+    JournalRun run;
+    QString folder;
+    QByteArray content;
+    // Names of the steps when they are only counted, so that a failed one can be taken back.
+    QList<QString> countedNames;
+    qsizetype start = kHeader.size() + 1;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        // A last line without its line end was cut short: it never happened.
+        if (end < 0) break;
+        const QList<QByteArrayView> fields = fieldsOf(text.sliced(start, end - start));
+        start = end + 1;
+        const QByteArrayView keyword = fields.first();
+        const qsizetype count = fields.size();
+        JournalStep step;
+        if (keyword == "started" && count == 2) {
+            run.started = QDateTime::fromString(QString::fromLatin1(fields[1]), Qt::ISODate);
+        } else if (keyword == "mode" && count == 2) {
+            run.mode = fields[1] == "rename" ? NameMode::Rename : NameMode::Dummy;
+        } else if (keyword == "source" && count == 2) {
+            run.sourceFolder = decodeName(fields[1]);
+        } else if (keyword == "folder" && count == 2) {
+            folder = decodeName(fields[1]);
+            if (run.mode == NameMode::Dummy && !run.destinationFolders.contains(folder))
+                run.destinationFolders.append(folder);
+        } else if (keyword == "content" && count == 2) {
+            content = QByteArray::fromBase64(fields[1].toByteArray());
+        } else if (keyword == "create" && count == 2) {
+            step.kind = JournalStep::Kind::Create;
+            step.name = decodeName(fields[1]);
+            step.content = content;
+        } else if (keyword == "replace" && count == 4) {
+            step.kind = JournalStep::Kind::Replace;
+            step.name = decodeName(fields[1]);
+            step.temporaryName = decodeName(fields[2]);
+            step.content = content;
+            if (withSteps) step.oldContent = QByteArray::fromBase64(fields[3].toByteArray());
+        } else if (keyword == "rename" && count == 3) {
+            step.kind = JournalStep::Kind::Rename;
+            step.oldName = decodeName(fields[1]);
+            step.name = decodeName(fields[2]);
+        } else if (keyword == "failed" && count == 2) {
+            const QString name = decodeName(fields[1]);
+            if (withSteps) {
+                for (qsizetype i = run.steps.size() - 1; i >= 0; --i) {
+                    if (run.steps[i].name == name && run.steps[i].folder == folder) {
+                        run.steps.removeAt(i);
+                        break;
+                    }
+                }
+            } else if (const qsizetype i = countedNames.lastIndexOf(folder + name); i >= 0) {
+                countedNames.removeAt(i);
+            }
+        } else if (keyword == "finished") {
+            run.finished = true;
+        } else if (keyword == "undone") {
+            run.undone = true;
+        }
+        if (step.name.isEmpty()) continue;
+        step.folder = folder;
+        if (withSteps)
+            run.steps.append(std::move(step));
+        else
+            countedNames.append(folder + step.name);
+    }
+    run.stepCount = withSteps ? run.steps.size() : countedNames.size();
+    return run;
+}
+
+}  // namespace journalformat

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "naming/RunJournal.h"
+#include "platform/AppendOnlyFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// Writes one run's journal. Each record reaches the file in one append before its step.
+class JournalWriter : public RunJournal {
+public:
+    JournalWriter(std::unique_ptr<AppendOnlyFile> file, QString path, QString id);
+    ~JournalWriter() override;
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+
+    bool willCreate(const QString& folder, const QString& name, const QByteArray& content) override;
+    bool willReplace(const QString& folder, const QString& name, const QString& temporaryName,
+                     const QByteArray& oldContent, const QByteArray& content) override;
+    bool didNotHappen(const QString& folder, const QString& name) override;
+    bool willRename(const QString& folder, const QString& from, const QString& to) override;
+    QString temporaryName() override;
+    void finish() override;
+
+private:
+    // The folder and content records that must precede a step, when they changed.
+    QByteArray context(const QString& folder, const QByteArray* content);
+    bool append(const QByteArray& record);
+
+    std::unique_ptr<AppendOnlyFile> m_file;
+    QString m_path;
+    QString m_id;
+    QString m_folder;
+    QByteArray m_content;
+    bool m_hasContent = false;
+    qint64 m_steps = 0;
+    qint64 m_temporaries = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "naming/NameOptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// Where a run writes down every step before it takes it, so that the run can be undone even
+// after a crash. A recorded step that then fails or never happens is harmless: undo checks
+// what really stands on disk.
+class RunJournal {
+public:
+    virtual ~RunJournal() = default;
+
+    // Each returns false when the record could not be written; the step must then not be
+    // taken. Folders are full paths, names plain file names in them.
+    virtual bool willCreate(const QString& folder, const QString& name,
+                            const QByteArray& content) = 0;
+    virtual bool willReplace(const QString& folder, const QString& name,
+                             const QString& temporaryName, const QByteArray& oldContent,
+                             const QByteArray& content) = 0;
+    // The step last announced for this name in this folder failed and did not happen.
+    virtual bool didNotHappen(const QString& folder, const QString& name) = 0;
+    virtual bool willRename(const QString& folder, const QString& from, const QString& to) = 0;
+
+    // A hidden name, unique to this run, for the temporary file of the next replacement.
+    virtual QString temporaryName() = 0;
+
+    // The run is over; a journal without steps is not kept.
+    virtual void finish() = 0;
+};
+
+class RunJournals {
+public:
+    virtual ~RunJournals() = default;
+
+    // A journal for a run about to start; nullptr with *error set when none can be written.
+    virtual std::unique_ptr<RunJournal> begin(NameMode mode, const QString& sourceFolder,
+                                              QString* error) = 0;
+};

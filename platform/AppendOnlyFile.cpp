@@ -1,0 +1,75 @@
+#include "platform/AppendOnlyFile.h"
+
+#include "platform/PosixErrors.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kFirstReserve = qint64(1) << 20;
+
+}  // namespace
+
+std::unique_ptr<AppendOnlyFile> AppendOnlyFile::create(const QString& path, FileError* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *error = fromErrno(errno);
+        return nullptr;
+    }
+    std::unique_ptr<AppendOnlyFile> file(new AppendOnlyFile(fd));
+    *error = file->reserve(kFirstReserve);
+    if (*error != FileError::None) {
+        file->close();
+        ::unlink(QFile::encodeName(path).constData());
+        return nullptr;
+    }
+    return file;
+}
+
+AppendOnlyFile::~AppendOnlyFile() {
+    close();
+}
+
+FileError AppendOnlyFile::reserve(qint64 needed) {
+    qint64 size = m_reserved == 0 ? kFirstReserve : m_reserved;
+    while (size < needed) size *= 2;
+    if (size == m_reserved) return FileError::None;
+    if (const int code = ::posix_fallocate(m_fd, 0, off_t(size)); code != 0) return fromErrno(code);
+    void* map = m_map == nullptr
+                    ? ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0)
+                    : ::mremap(m_map, size_t(m_reserved), size_t(size), MREMAP_MAYMOVE);
+    if (map == MAP_FAILED) return fromErrno(errno);
+    m_map = static_cast<char*>(map);
+    m_reserved = size;
+    return FileError::None;
+}
+
+FileError AppendOnlyFile::append(const QByteArray& bytes) {
+    if (m_fd < 0) return FileError::Other;
+    if (m_used + bytes.size() > m_reserved) {
+        if (const FileError error = reserve(m_used + bytes.size()); error != FileError::None)
+            return error;
+    }
+    std::memcpy(m_map + m_used, bytes.constData(), size_t(bytes.size()));
+    m_used += bytes.size();
+    return FileError::None;
+}
+
+FileError AppendOnlyFile::close() {
+    if (m_fd < 0) return FileError::None;
+    int failure = 0;
+    if (m_map != nullptr && ::munmap(m_map, size_t(m_reserved)) != 0) failure = errno;
+    if (::ftruncate(m_fd, off_t(m_used)) != 0 && failure == 0) failure = errno;
+    if (::close(m_fd) != 0 && failure == 0) failure = errno;
+    m_fd = -1;
+    m_map = nullptr;
+    return fromErrno(failure);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// A new file that only grows, for records that must reach the file before the step they
+// describe. Appends are copies into a shared mapping of space reserved ahead, so they cost
+// no system call each and survive the process being killed at any moment; what follows the
+// last record until close() is zero bytes. Reserving the space up front means a full disk is
+// reported by append(), never by a fault on a mapped page.
+class AppendOnlyFile {
+public:
+    // Creates path, which must not exist yet; nullptr with *error set when that fails.
+    static std::unique_ptr<AppendOnlyFile> create(const QString& path, FileError* error);
+
+    ~AppendOnlyFile();
+    AppendOnlyFile(const AppendOnlyFile&) = delete;
+    AppendOnlyFile& operator=(const AppendOnlyFile&) = delete;
+
+    FileError append(const QByteArray& bytes);
+
+    // Cuts the reserve off and closes the file.
+    FileError close();
+
+private:
+    explicit AppendOnlyFile(int fd) : m_fd(fd) {}
+    FileError reserve(qint64 needed);
+
+    int m_fd = -1;
+    char* m_map = nullptr;
+    qint64 m_reserved = 0;
+    qint64 m_used = 0;
+};

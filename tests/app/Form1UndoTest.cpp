@@ -1,0 +1,94 @@
+#include "app/CommandButton.h"
+#include "dialogs/HistoryWindow.h"
+#include "platform/OptionButton.h"
+#include "platform/ToggleCheckBox.h"
+#include "tests/app/Form1Harness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Form1Undo : public testing::Test {
+protected:
+    // One run of dummies for a.doc and b.doc by a window that is then closed.
+    void runOnceAndClose() {
+        Form1& w = harness.start();
+        harness.folders.answers = {FolderChoice{true, source.path()},
+                                   FolderChoice{true, destination.path()}};
+        QTest::mouseClick(w.cmdFolder, Qt::LeftButton);
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        harness.window.reset();
+    }
+    Form1Harness harness;
+    TempFolder source;
+    TempFolder destination;
+};
+
+TEST_F(Form1Undo, TheEditMenuUndoesTheNewestRunAfterARestart) {
+    source.addFile(QStringLiteral("a.doc"));
+    source.addFile(QStringLiteral("b.doc"));
+    Form1& first = harness.start();
+    EXPECT_FALSE(first.mnuUndo->isEnabled());
+    harness.window.reset();
+    runOnceAndClose();
+    ASSERT_EQ(destination.entries().size(), 2);
+
+    Form1& w = harness.start();
+    ASSERT_TRUE(w.mnuUndo->isEnabled());
+    harness.messages.requests.clear();
+    // いいえ keeps everything.
+    harness.messages.answers = {MessageAnswer::No};
+    w.mnuUndo->trigger();
+    EXPECT_EQ(destination.entries().size(), 2);
+    ASSERT_EQ(harness.messages.requests.size(), 1);
+    const MessageRequest question = harness.messages.requests[0];
+    EXPECT_TRUE(question.text.endsWith(QStringLiteral(" のダミー作成（2 件）を元に戻しますか？")));
+    EXPECT_EQ(question.title, QStringLiteral("元に戻す"));
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+
+    harness.messages.answers = {MessageAnswer::Yes};
+    w.mnuUndo->trigger();
+    EXPECT_TRUE(destination.entries().isEmpty());
+    EXPECT_EQ(harness.messages.requests.last().text, QStringLiteral("元に戻しました（2 件）。"));
+    EXPECT_FALSE(w.mnuUndo->isEnabled());
+}
+
+TEST_F(Form1Undo, TheHistoryWindowUndoesTheChosenRunsNewestFirst) {
+    source.addFile(QStringLiteral("a.doc"));
+    runOnceAndClose();
+    // The second run renames the file the first one made a dummy of.
+    Form1& w = harness.start();
+    w.Option2->setSelected(true);
+    w.Check1->setState(1);
+    w.Text4->setText(QStringLiteral("R"));
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_EQ(source.entries(), QStringList{QStringLiteral("R_a.doc")});
+
+    w.mnuHistory->trigger();
+    auto* history = w.findChild<HistoryWindow*>();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("履歴"));
+    QTreeWidget* list = history->list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("リネーム"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("ダミー作成"));
+    EXPECT_FALSE(history->undoButton()->isEnabled());
+    list->selectAll();
+    ASSERT_TRUE(history->undoButton()->isEnabled());
+    QTest::mouseClick(history->undoButton(), Qt::LeftButton);
+
+    EXPECT_EQ(source.entries(), QStringList{QStringLiteral("a.doc")});
+    EXPECT_TRUE(destination.entries().isEmpty());
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("元に戻し済み"));
+    EXPECT_FALSE(w.mnuUndo->isEnabled());
+}
+
+}  // namespace

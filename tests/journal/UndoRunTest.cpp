@@ -1,0 +1,226 @@
+#include "journal/JournalFormat.h"
+#include "journal/JournalStore.h"
+#include "journal/UndoRun.h"
+#include "naming/BatchRun.h"
+#include "platform/PosixFileSystem.h"
+#include "tests/support/BatchFakes.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class UndoRunTest : public testing::Test {
+protected:
+    UndoRunTest() {
+        window.source = source.path();
+        window.destination = destination.path();
+        window.comment = QStringLiteral("dummy");
+    }
+
+    QString lastRunId() const {
+        const QList<JournalRun> runs = journals.runs();
+        return runs.isEmpty() ? QString() : runs.first().id;
+    }
+
+    bool undoLast() { return undo.run(lastRunId()); }
+
+    QString lastMessage() const {
+        return messages.shown.isEmpty() ? QString() : messages.shown.last().text;
+    }
+
+    TempFolder source;
+    TempFolder destination;
+    TempFolder journalFolder;
+    FakeBatchWindow window;
+    SilentProgressWindows progress;
+    RecordingMessages messages;
+    HookedEvents events;
+    PosixFileSystem files;
+    JournalStore journals{journalFolder.path()};
+    BatchRun run{
+        BatchServices{window, progress, messages, events, files, journals, japaneseDateFormats()}};
+    UndoRun undo{UndoServices{progress, messages, events, files, journals}};
+};
+
+TEST_F(UndoRunTest, UndoRemovesCreatedDummiesAndRestoresReplacedFiles) {
+    const QByteArray own(50000, 'r');
+    destination.addFile(QStringLiteral("report.txt"), own);
+    for (const char* name : {"a.doc", "report.doc"}) source.addFile(QString::fromLatin1(name));
+    run.run();
+    ASSERT_EQ(destination.read(QStringLiteral("report.txt")), QByteArray("dummy\r\n"));
+
+    EXPECT_TRUE(undoLast());
+    EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("report.txt")});
+    EXPECT_EQ(destination.read(QStringLiteral("report.txt")), own);
+    EXPECT_EQ(lastMessage(), QStringLiteral("元に戻しました（2 件）。"));
+    EXPECT_EQ(messages.shown.last().title, QStringLiteral("元に戻す"));
+
+    // Undone is undone: a second undo does nothing, and nothing is left to undo.
+    messages.shown.clear();
+    EXPECT_FALSE(undoLast());
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(journals.newestUndoable().has_value());
+}
+
+TEST_F(UndoRunTest, UndoLeavesEverythingThatChangedSinceTheRunAndNamesIt) {
+    destination.addFile(QStringLiteral("kept.txt"), "old");
+    for (const char* name : {"edited.doc", "kept.doc", "gone.doc", "fine.doc"})
+        source.addFile(QString::fromLatin1(name));
+    run.run();
+    destination.addFile(QStringLiteral("edited.txt"), "the user's own words");
+    destination.addFile(QStringLiteral("kept.txt"), "edited after the run");
+    QFile::remove(destination.filePath(QStringLiteral("gone.txt")));
+
+    EXPECT_TRUE(undoLast());
+    EXPECT_EQ(destination.entries(),
+              (QStringList{QStringLiteral("edited.txt"), QStringLiteral("kept.txt")}));
+    EXPECT_EQ(destination.read(QStringLiteral("edited.txt")), QByteArray("the user's own words"));
+    EXPECT_EQ(destination.read(QStringLiteral("kept.txt")), QByteArray("edited after the run"));
+    const QString text = lastMessage();
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("元に戻しましたが、戻せないファイルがありました。")));
+    EXPECT_TRUE(text.contains(QStringLiteral("戻した 1 件、そのまま 2 件")));
+    EXPECT_TRUE(text.contains(QStringLiteral("edited.txt：実行の後に変更されています")));
+    EXPECT_TRUE(text.contains(QStringLiteral("kept.txt：実行の後に変更されています")));
+    EXPECT_EQ(messages.shown.last().icon, MessageIcon::Warning);
+}
+
+TEST_F(UndoRunTest, UndoRenamesBackOnlyToAFreeName) {
+    for (const char* name : {"a.doc", "b.doc", "README"}) source.addFile(QString::fromLatin1(name));
+    window.mode = NameMode::Rename;
+    window.options.AddHead = true;
+    window.options.HeadText = QStringLiteral("R");
+    run.run();
+    ASSERT_EQ(source.entries(), (QStringList{QStringLiteral("R_README"), QStringLiteral("R_a.doc"),
+                                             QStringLiteral("R_b.doc")}));
+    source.addFile(QStringLiteral("b.doc"), "a newcomer");
+
+    EXPECT_TRUE(undoLast());
+    EXPECT_EQ(source.entries(), (QStringList{QStringLiteral("README"), QStringLiteral("R_b.doc"),
+                                             QStringLiteral("a.doc"), QStringLiteral("b.doc")}));
+    EXPECT_EQ(source.read(QStringLiteral("b.doc")), QByteArray("a newcomer"));
+    EXPECT_TRUE(lastMessage().contains(
+        QStringLiteral("R_b.doc：元の名前がほかのファイルに使われています")));
+}
+
+TEST_F(UndoRunTest, CancelledUndoStaysUndoableAndFinishesLater) {
+    for (int i = 0; i < 6; ++i) source.addFile(QStringLiteral("f%1.doc").arg(i));
+    run.run();
+    events.count = 0;
+    events.onYield = [this](int count) {
+        if (count == 1) progress.cancel();
+    };
+    EXPECT_FALSE(undoLast());
+    EXPECT_EQ(destination.entries().size(), 4);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("元に戻すのを中止しました。")));
+    events.onYield = nullptr;
+    ASSERT_TRUE(journals.newestUndoable().has_value());
+    EXPECT_TRUE(undoLast());
+    EXPECT_TRUE(destination.entries().isEmpty());
+    EXPECT_EQ(lastMessage(), QStringLiteral("元に戻しました（4 件）。"));
+}
+
+TEST(JournalFormat, ACrashedJournalReadsUpToItsLastWholeRecord) {
+    const QByteArray bytes = journalformat::header(NameMode::Dummy, QStringLiteral("/src/"),
+                                                   QDateTime(QDate(2026, 12, 22), QTime(16, 40))) +
+                             journalformat::folderLine(QStringLiteral("/dst/")) +
+                             journalformat::contentLine(QByteArray("a b\r\n")) +
+                             journalformat::createLine(QStringLiteral("名前 1.txt")) +
+                             journalformat::createLine(QStringLiteral("taken.txt")) +
+                             journalformat::failedLine(QStringLiteral("taken.txt")) +
+                             journalformat::renameLine(QStringLiteral("x"), QStringLiteral("y")) +
+                             "create cut" + QByteArray(100, '\0');
+    const std::optional<JournalRun> run = journalformat::parse(bytes, true);
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->sourceFolder, QStringLiteral("/src/"));
+    EXPECT_EQ(run->destinationFolders, QStringList{QStringLiteral("/dst/")});
+    EXPECT_EQ(run->started, QDateTime(QDate(2026, 12, 22), QTime(16, 40)));
+    EXPECT_FALSE(run->finished);
+    ASSERT_EQ(run->steps.size(), 2);
+    EXPECT_EQ(run->steps[0].name, QStringLiteral("名前 1.txt"));
+    EXPECT_EQ(run->steps[0].folder, QStringLiteral("/dst/"));
+    EXPECT_EQ(run->steps[0].content, QByteArray("a b\r\n"));
+    EXPECT_EQ(run->steps[1].kind, JournalStep::Kind::Rename);
+    EXPECT_EQ(journalformat::parse(bytes, false)->stepCount, 2);
+    EXPECT_FALSE(journalformat::parse("brindle-journal 2\n", true).has_value());
+}
+
+TEST_F(UndoRunTest, TheStoreKeepsTheNewestRunsAndMarksUndoneOnes) {
+    source.addFile(QStringLiteral("a.doc"));
+    // A run that changes nothing leaves no journal.
+    window.comment = QStringLiteral("same");
+    run.run();
+    run.run();
+    EXPECT_EQ(journals.runs().size(), 1);
+    for (int i = 0; i < JournalStore::kKeptRuns + 2; ++i) {
+        window.comment = QString::number(i);
+        run.run();
+    }
+    const QList<JournalRun> runs = journals.runs();
+    ASSERT_EQ(runs.size(), JournalStore::kKeptRuns);
+    for (qsizetype i = 1; i < runs.size(); ++i) EXPECT_GT(runs[i - 1].id, runs[i].id);
+    EXPECT_EQ(runs.first().stepCount, 1);
+    EXPECT_TRUE(runs.first().finished);
+    EXPECT_TRUE(journals.markUndone(runs.first().id));
+    EXPECT_EQ(journals.newestUndoable()->id, runs[1].id);
+    EXPECT_TRUE(QDir(journalFolder.path()).entryList(QDir::Files).size() ==
+                JournalStore::kKeptRuns);
+}
+
+// Kills a real run at a moment it did not choose, then undoes it from its journal.
+class KilledRunTest : public UndoRunTest, public testing::WithParamInterface<NameMode> {};
+
+TEST_P(KilledRunTest, UndoAfterAKilledRunRestoresExactlyWhatWasDone) {
+    constexpr int kFiles = 50000;
+    for (int i = 0; i < kFiles; ++i)
+        QFile(source.filePath(QStringLiteral("f%1.doc").arg(i, 5, 10, QLatin1Char('0'))))
+            .open(QIODevice::WriteOnly);
+    const QStringList before = source.entries();
+    const bool rename = GetParam() == NameMode::Rename;
+    const QString watched = rename ? source.path() : destination.path();
+
+    QProcess child;
+    child.start(QStringLiteral(BRINDLE_CRASHING_RUN),
+                {rename ? QStringLiteral("rename") : QStringLiteral("dummy"), source.path(),
+                 destination.path(), journalFolder.path()});
+    ASSERT_TRUE(child.waitForStarted());
+    // Somewhere after the first thousand steps, at no fixed point.
+    const int target = 1000 + int(QRandomGenerator::global()->bounded(kFiles / 2));
+    const auto changed = [&] {
+        const QDir dir(watched);
+        return rename ? int(dir.entryList({QStringLiteral("R_*")}, QDir::Files).size())
+                      : int(dir.count()) - 2;
+    };
+    while (child.state() == QProcess::Running && changed() < target) QThread::msleep(5);
+    ASSERT_EQ(child.state(), QProcess::Running) << "the run ended before it could be killed";
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+
+    const std::optional<JournalRun> journal = journals.newestUndoable();
+    ASSERT_TRUE(journal.has_value());
+    EXPECT_FALSE(journal->finished);
+    EXPECT_GE(journal->stepCount, changed());
+    EXPECT_TRUE(undo.run(journal->id));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("元に戻しました（")))
+        << lastMessage().toStdString();
+    EXPECT_EQ(source.entries(), before);
+    EXPECT_TRUE(destination.entries().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, KilledRunTest,
+                         testing::Values(NameMode::Dummy, NameMode::Rename),
+                         [](const testing::TestParamInfo<NameMode>& info) {
+                             return info.param == NameMode::Rename ? std::string("Rename")
+                                                                   : std::string("Dummy");
+                         });
+
+}  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "naming/BatchWindow.h"
+#include "naming/ProgressWindow.h"
+#include "platform/EventYield.h"
+#include "platform/MessageBox.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Stand-ins for what a run talks to, shared by the tests and the crash helper.
+
+// The main window's values as plain members, read afresh at every call like the window.
+class FakeBatchWindow : public BatchWindow {
+public:
+    QString source;
+    QString destination;
+    NameMode mode = NameMode::Dummy;
+    NameOptions options = [] {
+        NameOptions o;
+        o.AddExtension = true;
+        o.Separator = QStringLiteral("_");
+        return o;
+    }();
+    QString comment;
+
+    QString sourceFolderText() const override { return source; }
+    QString destinationFolderText() const override { return destination; }
+    NameMode selectedMode() const override { return mode; }
+    NameOptions nameOptions(NameMode m) const override {
+        NameOptions o = options;
+        o.Mode = m;
+        return o;
+    }
+    QString commentText() const override { return comment; }
+};
+
+// Progress windows that show nothing; the last one's cancel can be pressed.
+class SilentProgressWindows : public ProgressWindowFactory {
+public:
+    std::unique_ptr<ProgressWindow> open(NameMode, std::function<void()> onCancel) override {
+        cancel = std::move(onCancel);
+        return std::make_unique<Window>();
+    }
+    std::function<void()> cancel;
+
+private:
+    struct Window : ProgressWindow {
+        void setMaximum(int) override {}
+        void show() override {}
+        void setValue(int) override {}
+        void close() override {}
+    };
+};
+
+// Keeps every message shown and answers each with the next scripted answer, else Ok.
+class RecordingMessages : public MessageBox {
+public:
+    MessageAnswer show(const MessageRequest& request) override {
+        shown.append(request);
+        return answers.isEmpty() ? MessageAnswer::Ok : answers.takeFirst();
+    }
+    QList<MessageRequest> shown;
+    QList<MessageAnswer> answers;
+};
+
+// A yield that runs what a test hooks into it, counting the yields.
+class HookedEvents : public EventYield {
+public:
+    void yield() override {
+        if (onYield) onYield(count);
+        ++count;
+    }
+    int count = 0;
+    std::function<void(int)> onYield;
+};
