@@ -11,6 +11,7 @@
 #include "platform/CodePage932.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtEventYield.h"
+#include "tests/support/BatchFakes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,21 +52,6 @@ public:
         return options;
     }
     QString commentText() const override { return comment; }
-};
-
-class NoOpProgress : public ProgressWindow {
-public:
-    void setMaximum(int) override {}
-    void show() override {}
-    void setValue(int) override {}
-    void close() override {}
-};
-
-class NoOpProgressFactory : public ProgressWindowFactory {
-public:
-    std::unique_ptr<ProgressWindow> open(NameMode, std::function<void()>) override {
-        return std::make_unique<NoOpProgress>();
-    }
 };
 
 class SilentMessages : public MessageBox {
@@ -230,7 +216,7 @@ int main(int argc, char* argv[]) {
     }
     if (counts.empty()) counts = {10000, 32767};
     if (roots.empty()) roots = {QDir::tempPath(), QStringLiteral("/dev/shm")};
-    NoOpProgressFactory noOpWindows;
+    SilentProgressWindows noOpWindows;
     ProgressWindows realWindows;
     // The journals go where a user's would: the state folder on the home disk.
     const QTemporaryDir journals(QDir::tempPath() + QStringLiteral("/brindle-journals-XXXXXX"));

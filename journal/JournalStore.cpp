@@ -49,9 +49,8 @@ std::unique_ptr<RunJournal> JournalStore::begin(NameMode mode, const QString& so
     const QString stamp = started.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     FileError failure = FileError::None;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString id = attempt == 0
-                               ? stamp
-                               : stamp + u'-' + QString::number(attempt).rightJustified(2, u'0');
+        const QString id =
+            attempt == 0 ? stamp : stamp + u'-' + QString::number(attempt).rightJustified(2, u'0');
         const QString path = pathOf(id);
         std::unique_ptr<AppendOnlyFile> file = AppendOnlyFile::create(path, &failure);
         if (failure == FileError::AlreadyExists) continue;

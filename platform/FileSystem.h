@@ -103,4 +103,3 @@ public:
 
 // The folder separator that joins a folder path and a file name.
 inline constexpr QChar kFolderSeparator = u'/';
-

@@ -3,6 +3,7 @@
 #include "platform/CodePage932.h"
 #include "platform/PosixFileSystem.h"
 #include "tests/settings/WriteFailures.h"
+#include "tests/support/BatchFakes.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDateTime>
@@ -24,30 +25,6 @@ QStringList strings(std::initializer_list<const char*> texts) {
     for (const char* text : texts) list << QString::fromUtf8(text);
     return list;
 }
-
-class FakeWindow : public BatchWindow {
-public:
-    QString source;
-    QString destination;
-    NameMode mode = NameMode::Dummy;
-    NameOptions options = [] {
-        NameOptions o;
-        o.AddExtension = true;
-        o.Separator = QStringLiteral("_");
-        return o;
-    }();
-    QString comment;
-
-    QString sourceFolderText() const override { return source; }
-    QString destinationFolderText() const override { return destination; }
-    NameMode selectedMode() const override { return mode; }
-    NameOptions nameOptions(NameMode m) const override {
-        NameOptions o = options;
-        o.Mode = m;
-        return o;
-    }
-    QString commentText() const override { return comment; }
-};
 
 // Records everything the run does with its windows, in order, as short texts.
 struct Journal {
@@ -83,9 +60,9 @@ private:
     Journal& m_journal;
 };
 
-class RecordingMessages : public MessageBox {
+class LoggedMessages : public MessageBox {
 public:
-    explicit RecordingMessages(Journal& journal) : m_journal(journal) {}
+    explicit LoggedMessages(Journal& journal) : m_journal(journal) {}
     QList<MessageRequest> shown;
     MessageAnswer show(const MessageRequest& request) override {
         shown << request;
@@ -130,10 +107,10 @@ protected:
 
     TempFolder source;
     TempFolder destination;
-    FakeWindow window;
+    FakeBatchWindow window;
     Journal journal;
     RecordingProgressFactory progress{journal};
-    RecordingMessages messages{journal};
+    LoggedMessages messages{journal};
     const BatchRun* runPointer = nullptr;
     ScriptedYield events{journal, runPointer};
     PosixFileSystem files;
