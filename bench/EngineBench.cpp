@@ -31,29 +31,6 @@ namespace {
 const QString kComment = QStringLiteral("控えディスク 2026年 第3巻");
 const QString kOtherComment = QStringLiteral("控えディスク 2026年 第4巻");
 
-class BenchWindow : public BatchWindow {
-public:
-    QString source;
-    QString destination;
-    NameMode mode = NameMode::Dummy;
-    QString head;
-    QString comment = kComment;
-
-    QString sourceFolderText() const override { return source; }
-    QString destinationFolderText() const override { return destination; }
-    NameMode selectedMode() const override { return mode; }
-    NameOptions nameOptions(NameMode m) const override {
-        NameOptions options;
-        options.Mode = m;
-        options.Separator = QStringLiteral("_");
-        options.AddExtension = true;
-        options.AddHead = !head.isEmpty();
-        options.HeadText = head;
-        return options;
-    }
-    QString commentText() const override { return comment; }
-};
-
 class SilentMessages : public MessageBox {
 public:
     MessageAnswer show(const MessageRequest&) override { return MessageAnswer::Ok; }
@@ -90,7 +67,7 @@ struct Engine {
         : journals(journalFolder),
           run(BatchServices{window, progress, messages, events, files, journals,
                             japaneseDateFormats()}) {}
-    BenchWindow window;
+    FakeBatchWindow window;
     SilentMessages messages;
     QtEventYield events;
     PosixFileSystem files;
@@ -144,7 +121,8 @@ double timeOnce(Case c, Engine* engine, const QString& scratch, const QString& s
         engine->window.mode = c == Case::Rename ? NameMode::Rename : NameMode::Dummy;
         engine->window.source = folder;
         engine->window.destination = destination;
-        engine->window.head = c == Case::Rename ? QStringLiteral("R") : QString();
+        engine->window.options.AddHead = c == Case::Rename;
+        engine->window.options.HeadText = QStringLiteral("R");
     }
     const auto job = [&] {
         if (engine != nullptr)
