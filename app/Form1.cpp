@@ -261,16 +261,17 @@ void Form1::Form_Load() {
 }
 
 void Form1::RefreshPreview() {
-    Label4->setText(
-        PreviewText(nameOptions(selectedMode()), QDate::currentDate(), m_services.dateFormats));
+    const FormValues current = values();
+    Label4->setText(PreviewText(nameOptions(current, selectedMode(current)), QDate::currentDate(),
+                                m_services.dateFormats));
 }
 
 void Form1::SaveSettings() {
-    saveWindowSettings(*this, m_settingsPath);
+    saveWindowSettings(values(), m_settingsPath);
 }
 
 void Form1::LoadSettings() {
-    loadWindowSettings(*this, m_settingsPath);
+    apply(loadWindowSettings(m_settingsPath, values()));
 }
 
 // --- The enable links and the mode rules -------------------------------------------------
@@ -462,110 +463,42 @@ void Form1::browseInto(QLineEdit* field) {
 
 // --- What the run and the settings store read ----------------------------------------------
 
-QString Form1::sourceFolderText() const {
-    return txtPass->text();
+FormValues Form1::values() const {
+    FormValues values;
+    values.sourceFolder = txtPass->text();
+    values.destinationFolder = txtPass2->text();
+    values.head = Text4->text();
+    values.media = Text2->text();
+    values.extension = Text3->text();
+    values.separator = Text5->text();
+    values.comment = Text1->text();
+    values.addHead = Check1->state();
+    values.addMedia = Check2->state();
+    values.addExtension = Check3->state();
+    values.specifyExtension = Check4->state();
+    values.addDate = Check5->state();
+    values.addSize = Check6->state();
+    values.editSeparator = Check7->state();
+    values.dummyMode = Option1->isSelected();
+    values.renameMode = Option2->isSelected();
+    return values;
 }
 
-QString Form1::destinationFolderText() const {
-    return txtPass2->text();
-}
-
-NameMode Form1::selectedMode() const {
-    if (Option1->isSelected()) return NameMode::Dummy;
-    if (Option2->isSelected()) return NameMode::Rename;
-    return NameMode::None;
-}
-
-NameOptions Form1::nameOptions(NameMode mode) const {
-    NameOptions options;
-    options.Mode = mode;
-    options.AddHead = Check1->state() == 1;
-    options.HeadText = Text4->text();
-    options.AddDate = Check5->state() == 1;
-    options.AddSize = Check6->state() == 1;
-    options.AddMedia = Check2->state() == 1;
-    options.MediaText = Text2->text();
-    options.Separator = Text5->text();
-    options.AddExtension = Check3->state() == 1;
-    options.SpecifyExtension = Check4->state() == 1;
-    options.ExtensionText = Text3->text();
-    return options;
-}
-
-QString Form1::commentText() const {
-    return Text1->text();
-}
-
-QLineEdit* Form1::lineEdit(Text field) const {
-    switch (field) {
-        case Text::txtPass:
-            return txtPass;
-        case Text::txtPass2:
-            return txtPass2;
-        case Text::Text4:
-            return Text4;
-        case Text::Text2:
-            return Text2;
-        case Text::Text3:
-            return Text3;
-        case Text::Text5:
-            return Text5;
-        case Text::Text1:
-            return nullptr;
-    }
-    return nullptr;
-}
-
-QString Form1::text(Text field) const {
-    if (field == Text::Text1) return Text1->text();
-    QLineEdit* edit = lineEdit(field);
-    return edit ? edit->text() : QString();
-}
-
-void Form1::setText(Text field, const QString& value) {
-    if (field == Text::Text1) {
-        Text1->setText(value);
-        return;
-    }
-    if (QLineEdit* edit = lineEdit(field)) edit->setText(value);
-}
-
-ToggleCheckBox* Form1::checkBox(int box) const {
-    switch (box) {
-        case 1:
-            return Check1;
-        case 2:
-            return Check2;
-        case 3:
-            return Check3;
-        case 4:
-            return Check4;
-        case 5:
-            return Check5;
-        case 6:
-            return Check6;
-        case 7:
-            return Check7;
-        default:
-            return nullptr;
-    }
-}
-
-int Form1::checkState(int box) const {
-    const ToggleCheckBox* check = checkBox(box);
-    return check ? check->state() : 0;
-}
-
-bool Form1::setCheckState(int box, int state) {
-    ToggleCheckBox* check = checkBox(box);
-    return check && check->setState(state);
-}
-
-bool Form1::optionSelected(int button) const {
-    return button == 1 ? Option1->isSelected() : button == 2 && Option2->isSelected();
-}
-
-void Form1::setOptionSelected(int button, bool selected) {
-    if (button == 1) Option1->setSelected(selected);
-    if (button == 2) Option2->setSelected(selected);
+void Form1::apply(const FormValues& values) {
+    txtPass->setText(values.sourceFolder);
+    txtPass2->setText(values.destinationFolder);
+    Text4->setText(values.head);
+    Text2->setText(values.media);
+    Text3->setText(values.extension);
+    Text5->setText(values.separator);
+    Text1->setText(values.comment);
+    Option1->setSelected(values.dummyMode);
+    Option2->setSelected(values.renameMode);
+    Check1->setState(values.addHead);
+    Check2->setState(values.addMedia);
+    Check3->setState(values.addExtension);
+    Check4->setState(values.specifyExtension);
+    Check5->setState(values.addDate);
+    Check6->setState(values.addSize);
+    Check7->setState(values.editSeparator);
 }

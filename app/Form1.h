@@ -4,7 +4,6 @@
 #include "journal/UndoRun.h"
 #include "naming/BatchRun.h"
 #include "naming/BatchWindow.h"
-#include "settings/SettingsControls.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,10 +22,10 @@ class QLineEdit;
 class QMenu;
 
 // The main window. Its controls hold all of the program's state; the run, the preview
-// and the settings store read them afresh whenever they need a value. Every handler is
-// tied to a signal that also fires on assignment, so setting a control runs its handler
-// at once, nested, as the rest of the program expects.
-class Form1 : public QMainWindow, public BatchWindow, public SettingsControls {
+// and the settings store read them afresh, as FormValues, whenever they need a value. Every handler
+// is tied to a signal that also fires on assignment, so setting a control runs its handler at once,
+// nested, as the rest of the program expects.
+class Form1 : public QMainWindow, public BatchWindow {
     Q_OBJECT
 
 public:
@@ -42,20 +41,11 @@ public:
     void LoadSettings();
     bool isRunning() const { return m_run.isRunning() || m_undo.isRunning(); }
 
-    // BatchWindow
-    QString sourceFolderText() const override;
-    QString destinationFolderText() const override;
-    NameMode selectedMode() const override;
-    NameOptions nameOptions(NameMode mode) const override;
-    QString commentText() const override;
-
-    // SettingsControls
-    QString text(Text field) const override;
-    void setText(Text field, const QString& value) override;
-    int checkState(int box) const override;
-    bool setCheckState(int box, int state) override;
-    bool optionSelected(int button) const override;
-    void setOptionSelected(int button, bool selected) override;
+    // The values of the seven texts, seven check boxes and two mode buttons.
+    FormValues values() const override;
+    // Assigns the texts, then the mode buttons, then the check boxes, each running its
+    // handlers as it arrives. A check-box state outside 0 to 2 is refused.
+    void apply(const FormValues& values);
 
     QLabel* Label1;
     QLineEdit* txtPass;
@@ -139,9 +129,6 @@ private:
     // Undoes the runs in the order given; stops when one is cancelled or the program ends.
     void undoRuns(const QStringList& ids);
     void updateUndoCommands();
-
-    ToggleCheckBox* checkBox(int box) const;
-    QLineEdit* lineEdit(Text field) const;
 
     Form1Services m_services;
     QString m_settingsPath;

@@ -117,12 +117,12 @@ double timeOnce(Case c, Engine* engine, const QString& scratch, const QString& s
         makeFiles(folder, files);
     }
     if (engine != nullptr) {
-        engine->window.comment = comment;
-        engine->window.mode = c == Case::Rename ? NameMode::Rename : NameMode::Dummy;
-        engine->window.source = folder;
-        engine->window.destination = destination;
-        engine->window.options.AddHead = c == Case::Rename;
-        engine->window.options.HeadText = QStringLiteral("R");
+        engine->window.form.comment = comment;
+        engine->window.setMode(c == Case::Rename ? NameMode::Rename : NameMode::Dummy);
+        engine->window.form.sourceFolder = folder;
+        engine->window.form.destinationFolder = destination;
+        engine->window.form.addHead = int(c == Case::Rename);
+        engine->window.form.head = QStringLiteral("R");
     }
     const auto job = [&] {
         if (engine != nullptr)

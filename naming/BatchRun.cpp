@@ -50,8 +50,8 @@ void BatchRun::run() {
     m_stop = Stop::None;
     const auto finished = qScopeGuard([this] { m_running = false; });
 
-    BatchWindow& window = m_services.window;
-    const QString folderText = window.sourceFolderText();
+    readWindow(NameMode::None);
+    const QString folderText = m_values.sourceFolder;
     // An empty folder text lists nothing; the checks below stop the run before it matters.
     const FolderListing listing =
         folderText.isEmpty() ? FolderListing{} : m_services.files.listFiles(folderText);
@@ -60,18 +60,18 @@ void BatchRun::run() {
     const QString sourceFolder = withSeparator(folderText);
     m_iCount = 0;
 
-    const NameMode mode = window.selectedMode();
+    const NameMode mode = selectedMode(m_values);
     if (mode == NameMode::None) return;
     if (mode == NameMode::Dummy) {
-        if (window.sourceFolderText().isEmpty()) {
+        if (m_values.sourceFolder.isEmpty()) {
             m_services.messages.show(checkMessage(u"作成元フォルダを指定してください"));
             return;
         }
-        if (window.destinationFolderText().isEmpty()) {
+        if (m_values.destinationFolder.isEmpty()) {
             m_services.messages.show(checkMessage(u"保存先フォルダを指定してください"));
             return;
         }
-    } else if (window.sourceFolderText().isEmpty()) {
+    } else if (m_values.sourceFolder.isEmpty()) {
         m_services.messages.show(checkMessage(u"リネーム元フォルダを選択してください"));
         return;
     }
@@ -111,7 +111,10 @@ void BatchRun::runMode(NameMode mode, const QString& sourceFolder, const FolderL
     const qint64 bound = count - 1;
     m_iCount = 0;
     while (m_iCount <= bound) {
-        if (m_iCount % 2 == 0) m_services.events.yield();
+        if (m_iCount % 2 == 0) {
+            m_services.events.yield();
+            readWindow(mode);
+        }
         if (m_stop != Stop::None) break;
         const QString& entry = listing.names.at(m_iCount);
         FileError error = FileError::None;
@@ -139,9 +142,8 @@ void BatchRun::runMode(NameMode mode, const QString& sourceFolder, const FolderL
 
 void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
                          const QString& dateLabel, const QString& sizeLabel, BatchReport& report) {
-    const QString destinationText = m_services.window.destinationFolderText();
-    const QString name =
-        ComposeName(m_services.window.nameOptions(NameMode::Dummy), entry, dateLabel, sizeLabel);
+    const QString& destinationText = m_values.destinationFolder;
+    const QString name = ComposeName(m_options, entry, dateLabel, sizeLabel);
     // The destination can be emptied during a yield; joining an empty folder would write
     // into the root of the file system.
     if (destinationText.isEmpty()) {
@@ -158,7 +160,7 @@ void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
         report.addSkipped(entry, BatchReport::Refusal::SameTarget);
         return;
     }
-    const QByteArray& content = dummyContent(m_services.window.commentText());
+    const QByteArray& content = dummyContent(m_values.comment);
     if (!m_destination.existing.contains(key)) {
         createDummy(name, key, content, entry, report);
         return;
@@ -254,8 +256,7 @@ void BatchRun::renameInPlace(const QString& sourceFolder, const QString& entry,
         report.addSkipped(entry, BatchReport::Refusal::SourceNotRegular);
         return;
     }
-    const QString name =
-        ComposeName(m_services.window.nameOptions(NameMode::Rename), entry, dateLabel, sizeLabel);
+    const QString name = ComposeName(m_options, entry, dateLabel, sizeLabel);
     if (!isSingleFileName(name)) {
         report.addSkipped(entry, BatchReport::Refusal::InvalidName);
         return;
@@ -290,6 +291,11 @@ void BatchRun::useDestination(const QString& destinationFolder, const QString& s
     for (const QString& name : names)
         destination.existing.insert(destination.isSource ? name.toCaseFolded() : name);
     m_destination = std::move(destination);
+}
+
+void BatchRun::readWindow(NameMode mode) {
+    m_values = m_services.window.values();
+    m_options = nameOptions(m_values, mode);
 }
 
 void BatchRun::stopUnrecorded(const QString& entry, BatchReport& report) {

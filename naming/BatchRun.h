@@ -74,6 +74,8 @@ private:
                        const FileDetails& details, const QString& dateLabel,
                        const QString& sizeLabel, BatchReport& report);
     void useDestination(const QString& destinationFolder, const QString& sourceFolder);
+    // The window's values afresh, and the naming options they give for mode.
+    void readWindow(NameMode mode);
     void stopUnrecorded(const QString& entry, BatchReport& report);
     const QByteArray& dummyContent(const QString& comment);
     QString cachedDateLabel(const LocalDateTime& lastModified);
@@ -84,6 +86,8 @@ private:
     qint64 m_iCount = 0;
     std::unique_ptr<RunJournal> m_journal;
     Destination m_destination;
+    FormValues m_values;
+    NameOptions m_options;
 
     // Per-run caches of values that are usually the same from one file to the next.
     QString m_commentOfContent;

@@ -1,19 +1,12 @@
 #pragma once
 
-#include "naming/NameOptions.h"
+#include "form/FormValues.h"
 
-#include <QString>
-
-// What the batch run reads from the main window. Every value is read afresh when the run
-// needs it, so a change made during a yield applies from the next file on.
+// What the batch run reads from the main window: all of its values in one call. The run
+// reads them at its start and again after every yield, so that a change made during a yield
+// applies from the next file on.
 class BatchWindow {
 public:
     virtual ~BatchWindow() = default;
-    virtual QString sourceFolderText() const = 0;       // txtPass
-    virtual QString destinationFolderText() const = 0;  // txtPass2
-    // Dummy when Option1 is selected, else Rename when Option2 is, else None.
-    virtual NameMode selectedMode() const = 0;
-    // Check1 to Check6 and Text2 to Text5, with Mode set to mode.
-    virtual NameOptions nameOptions(NameMode mode) const = 0;
-    virtual QString commentText() const = 0;  // Text1
+    virtual FormValues values() const = 0;
 };

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "form/FormValues.h"
+
 #include <QString>
 
 enum class NameMode { Dummy, Rename, None };
 
-// The naming settings, filled afresh from the main window whenever they are used.
+// The naming settings, derived afresh from the window's values whenever they are used.
 struct NameOptions {
     NameMode Mode = NameMode::Dummy;
     bool AddHead = false;
@@ -18,3 +20,11 @@ struct NameOptions {
     bool SpecifyExtension = false;
     QString ExtensionText;
 };
+
+// Dummy when Option1 is selected, else Rename when Option2 is, else None. Of a settings file
+// that selects both, the later key wins: Rename.
+NameMode selectedMode(const FormValues& values);
+
+// The options of values for mode: a check box adds its part only when it is checked (1), and
+// the separator is always used. Check7 only unlocks the separator's box and is no option.
+NameOptions nameOptions(const FormValues& values, NameMode mode);

@@ -5,38 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <array>
 #include <exception>
 #include <optional>
 
 namespace {
-
-using Text = SettingsControls::Text;
-
-const QString textSection = QStringLiteral("TextSection");
-const QString valueSection = QStringLiteral("ValueSection");
-
-struct TextKey {
-    Text field;
-    QStringView key;
-};
-
-constexpr std::array<TextKey, 7> textKeys{{
-    {Text::txtPass, u"Path1"},
-    {Text::txtPass2, u"Path2"},
-    {Text::Text4, u"Head"},
-    {Text::Text2, u"Second"},
-    {Text::Text3, u"Kakutyousi"},
-    {Text::Text5, u"Kugiri"},
-    {Text::Text1, u"Comment"},
-}};
-
-constexpr int checkBoxCount = 7;
-
-// Option1 to Option7 hold Check1 to Check7; Option8 and Option9 the two mode buttons.
-QString optionKey(int number) {
-    return QStringLiteral("Option") + QString::number(number);
-}
 
 // The digits of an optionally signed number, and whether it is negative.
 QStringView withoutSign(QStringView text, bool* negative) {
@@ -100,23 +72,23 @@ void runStep(Step step) {
 
 }  // namespace
 
-void saveWindowSettings(const SettingsControls& controls, const QString& iniPath) {
+void saveWindowSettings(const FormValues& values, const QString& iniPath) {
     // The sixteen keys are applied in order to one copy of the file and written with a single
     // replace. The bytes are those that sixteen WriteIniValue calls in the same order would
     // leave (each applies the same change to the file it reads), but the file is read and
     // synced once instead of sixteen times, and a crash or a full disk leaves either the old
     // settings or all of the new ones, never a mixture.
+    using namespace formkeys;
     try {
         std::optional<ProfileFile> file = ProfileFile::load(iniPath);
         if (!file) return;
-        for (const TextKey& text : textKeys)
-            file->setValue(textSection, text.key, controls.text(text.field));
-        for (int box = 1; box <= checkBoxCount; ++box)
-            file->setValue(valueSection, optionKey(box), QString::number(controls.checkState(box)));
-        for (int button = 1; button <= 2; ++button)
-            file->setValue(
-                valueSection, optionKey(checkBoxCount + button),
-                controls.optionSelected(button) ? QStringLiteral("True") : QStringLiteral("False"));
+        for (const TextKey& text : kTexts)
+            file->setValue(kTextSection, text.key, values.*text.value);
+        for (const CheckKey& check : kChecks)
+            file->setValue(kValueSection, check.key, QString::number(values.*check.value));
+        for (const ModeKey& mode : kModes)
+            file->setValue(kValueSection, mode.key,
+                           values.*mode.value ? QStringLiteral("True") : QStringLiteral("False"));
         const QString folder = QFileInfo(iniPath).absolutePath();
         if (!QFileInfo::exists(folder)) QDir().mkpath(folder);
         file->save(iniPath);
@@ -124,31 +96,28 @@ void saveWindowSettings(const SettingsControls& controls, const QString& iniPath
     }
 }
 
-void loadWindowSettings(SettingsControls& controls, const QString& iniPath) {
+FormValues loadWindowSettings(const QString& iniPath, const FormValues& current) {
+    using namespace formkeys;
     // Read once; a file that cannot be read gives every key as missing.
     std::optional<ProfileFile> loaded;
     runStep([&] { loaded = ProfileFile::load(iniPath); });
     const ProfileFile file = loaded.value_or(ProfileFile());
 
-    for (const TextKey& text : textKeys)
-        runStep([&] { controls.setText(text.field, file.value(textSection, text.key)); });
-
-    // Read early, assigned last: the mode buttons' handlers must not see them yet.
-    std::array<int, checkBoxCount> checkStates{};
-    for (int box = 1; box <= checkBoxCount; ++box)
+    FormValues values;
+    for (const TextKey& text : kTexts)
+        runStep([&] { values.*text.value = file.value(kTextSection, text.key); });
+    for (const CheckKey& check : kChecks)
         runStep([&] {
-            if (const auto state = toCheckValue(file.value(valueSection, optionKey(box))))
-                checkStates[box - 1] = *state;
+            if (const auto state = toCheckValue(file.value(kValueSection, check.key)))
+                values.*check.value = *state;
         });
 
-    for (int button = 1; button <= 2; ++button)
-        runStep([&] {
-            const QString key = optionKey(checkBoxCount + button);
-            if (const auto selected = toModeValue(file.value(valueSection, key)))
-                controls.setOptionSelected(button, *selected);
-        });
-
-    // A state other than 0, 1 or 2 is refused and the box keeps its state.
-    for (int box = 1; box <= checkBoxCount; ++box)
-        runStep([&] { controls.setCheckState(box, checkStates[box - 1]); });
+    // A missing mode key leaves its button as it is when its turn comes: Option1 as it was,
+    // Option2 as selecting Option1 left it (selecting one button deselects the other).
+    std::optional<bool> dummy, rename;
+    runStep([&] { dummy = toModeValue(file.value(kValueSection, kModes[0].key)); });
+    runStep([&] { rename = toModeValue(file.value(kValueSection, kModes[1].key)); });
+    values.dummyMode = dummy.value_or(current.dummyMode);
+    values.renameMode = rename.value_or(!values.dummyMode && current.renameMode);
+    return values;
 }

@@ -117,15 +117,15 @@ TEST_F(Form1Behaviour, UncheckingCheck3ClearsAndLocksCheck4AndItsText) {
 
 TEST_F(Form1Behaviour, GrayedBoxCountsAsUncheckedAndAUserClickClearsIt) {
     Form1& w = startShown();
-    ASSERT_TRUE(w.setCheckState(1, 2));
+    ASSERT_TRUE(w.Check1->setState(2));
     EXPECT_EQ(w.Check1->state(), 2);
     EXPECT_FALSE(w.Text4->isEnabled());
-    EXPECT_FALSE(w.nameOptions(NameMode::Dummy).AddHead);
+    EXPECT_FALSE(nameOptions(w.values(), NameMode::Dummy).AddHead);
     click(w.Check1);
     EXPECT_EQ(w.Check1->state(), 0);
     click(w.Check1);
     EXPECT_EQ(w.Check1->state(), 1);
-    EXPECT_FALSE(w.setCheckState(1, 3));
+    EXPECT_FALSE(w.Check1->setState(3));
     EXPECT_EQ(w.Check1->state(), 1);
 }
 
@@ -169,7 +169,7 @@ TEST_F(Form1Behaviour, DummyModeAfterRenameFreesCheck4EvenWithCheck3Unchecked) {
 
 TEST_F(Form1Behaviour, DummyModeFreesText3ForAGrayedCheck4) {
     Form1& w = startShown();
-    w.setCheckState(4, 2);
+    w.Check4->setState(2);
     EXPECT_FALSE(w.Text3->isEnabled());
     click(w.Option2);
     EXPECT_FALSE(w.Text3->isEnabled());
@@ -179,14 +179,14 @@ TEST_F(Form1Behaviour, DummyModeFreesText3ForAGrayedCheck4) {
 
 TEST_F(Form1Behaviour, NeitherModeIsReachableByAssignmentAndPreviewsAsDummy) {
     Form1& w = startShown();
-    w.setOptionSelected(1, false);
-    EXPECT_FALSE(w.optionSelected(1));
-    EXPECT_FALSE(w.optionSelected(2));
-    EXPECT_EQ(w.selectedMode(), NameMode::None);
-    w.setOptionSelected(2, true);
-    w.setOptionSelected(1, true);
-    EXPECT_TRUE(w.optionSelected(1));
-    EXPECT_FALSE(w.optionSelected(2));
+    w.Option1->setSelected(false);
+    EXPECT_FALSE(w.Option1->isSelected());
+    EXPECT_FALSE(w.Option2->isSelected());
+    EXPECT_EQ(selectedMode(w.values()), NameMode::None);
+    w.Option2->setSelected(true);
+    w.Option1->setSelected(true);
+    EXPECT_TRUE(w.Option1->isSelected());
+    EXPECT_FALSE(w.Option2->isSelected());
 }
 
 TEST_F(Form1Behaviour, ClearFromRenameModeReachesTheResetState) {
@@ -199,7 +199,7 @@ TEST_F(Form1Behaviour, ClearFromRenameModeReachesTheResetState) {
     w.txtPass->setText(QStringLiteral("/src"));
     w.txtPass2->setText(QStringLiteral("/dst"));
     w.Text1->setText(QStringLiteral("comment"));
-    w.setCheckState(6, 2);
+    w.Check6->setState(2);
     click(w.Option2);
     click(w.Command4);
     expectResetState(w);
@@ -248,36 +248,36 @@ TEST_F(Form1Behaviour, EditCommandsWorkOnTheCommentWhereverTheFocusAndWhileDisab
     QTest::keyClicks(w.Text1, QStringLiteral("one"));
     QTest::keyClick(w.Text1, Qt::Key_Return);
     QTest::keyClicks(w.Text1, QStringLiteral("two"));
-    EXPECT_EQ(w.commentText(), u"one\r\ntwo");
+    EXPECT_EQ(w.Text1->text(), u"one\r\ntwo");
     w.Text1->selectAll();
     w.Command1->setFocus();
 
     w.mnuCopy->trigger();
     EXPECT_EQ(harness.clipboard.content, u"one\r\ntwo");
     w.mnuCut->trigger();
-    EXPECT_TRUE(w.commentText().isEmpty());
+    EXPECT_TRUE(w.Text1->text().isEmpty());
     w.mnuPaste->trigger();
     w.mnuPaste->trigger();
-    EXPECT_EQ(w.commentText(), u"one\r\ntwoone\r\ntwo");
+    EXPECT_EQ(w.Text1->text(), u"one\r\ntwoone\r\ntwo");
 
     click(w.Option2);
     ASSERT_FALSE(w.Text1->isEnabled());
     w.Text1->selectAll();
     harness.clipboard.content.clear();
     w.mnuPaste->trigger();  // no text on the clipboard deletes the selection
-    EXPECT_TRUE(w.commentText().isEmpty());
+    EXPECT_TRUE(w.Text1->text().isEmpty());
     w.mnuCopy->trigger();  // copying nothing leaves the empty text
     EXPECT_TRUE(harness.clipboard.content.isEmpty());
     harness.clipboard.content = QStringLiteral("a\nb");
     w.mnuPaste->trigger();
-    EXPECT_EQ(w.commentText(), u"a\r\nb");
+    EXPECT_EQ(w.Text1->text(), u"a\r\nb");
 }
 
 TEST_F(Form1Behaviour, CommentKeepsItsTextWholeAcrossLineBreaksAndNoBreakSpaces) {
     Form1& w = startShown();
     const QString text = QStringLiteral("a\u00a0b\r\n\r\nc ");
-    w.setText(SettingsControls::Text::Text1, text);
-    EXPECT_EQ(w.text(SettingsControls::Text::Text1), text);
+    w.Text1->setText(text);
+    EXPECT_EQ(w.Text1->text(), text);
     EXPECT_EQ(w.Text1->blockCount(), 3);
     EXPECT_EQ(w.Text1->lineWrapMode(), QPlainTextEdit::NoWrap);
 }

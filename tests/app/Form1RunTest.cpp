@@ -196,7 +196,7 @@ TEST_F(Form1Run, SettingsSurviveARestartExceptTheForcedDefaults) {
     Form1& w = startShown();
     EXPECT_EQ(w.txtPass->text(), folders.source.path());
     EXPECT_EQ(w.txtPass2->text(), folders.destination.path());
-    EXPECT_EQ(w.commentText(), u"line 1\r\nline 2");
+    EXPECT_EQ(w.Text1->text(), u"line 1\r\nline 2");
     EXPECT_EQ(w.Check1->state(), 1);
     EXPECT_EQ(w.Text4->text(), u"DISC");
     EXPECT_FALSE(w.Text4->isEnabled());
@@ -229,7 +229,7 @@ TEST_F(Form1Run, StartWithNeitherModeLeavesTheModeControlsFree) {
         kIni,
         QByteArrayLiteral("[ValueSection]\r\nOption6=2\r\nOption8=False\r\nOption9=False\r\n"));
     Form1& w = startShown();
-    EXPECT_EQ(w.selectedMode(), NameMode::None);
+    EXPECT_EQ(selectedMode(w.values()), NameMode::None);
     EXPECT_EQ(w.Check6->state(), 2);
     EXPECT_TRUE(w.txtPass2->isEnabled());
     EXPECT_EQ(w.Label4->text(), u"概存ファイル名.txt");
@@ -239,3 +239,42 @@ TEST_F(Form1Run, StartWithNeitherModeLeavesTheModeControlsFree) {
 }
 
 }  // namespace
+
+TEST_F(Form1Run, ApplyAssignsTextsThenModesThenCheckBoxes) {
+    Form1& w = startShown();
+    FormValues values = w.values();
+    values.head = QStringLiteral("H");
+    values.addExtension = 0;
+    values.specifyExtension = 1;
+    values.editSeparator = 9;
+    values.dummyMode = false;
+    values.renameMode = true;
+    w.apply(values);
+    EXPECT_TRUE(w.Option2->isSelected());
+    // Check3's handler cleared and locked Check4 before Check4's own state arrived, and
+    // Check4's handler freed Text3 after the rename mode had locked it.
+    EXPECT_EQ(w.Check4->state(), 1);
+    EXPECT_FALSE(w.Check4->isEnabled());
+    EXPECT_TRUE(w.Text3->isEnabled());
+    EXPECT_EQ(w.Check7->state(), 0) << "a state outside 0 to 2 is refused";
+    EXPECT_EQ(w.Text4->text(), u"H");
+}
+
+TEST_F(Form1Run, TheSettingsFileSelectsTheModeAsItsKeysAssignTheButtonsInTurn) {
+    const struct {
+        QByteArray keys;
+        NameMode mode;
+    } cases[] = {
+        {"Option8=False\r\nOption9=False\r\n", NameMode::None},
+        {"Option8=True\r\nOption9=True\r\n", NameMode::Rename},
+        {"Option8=True\r\n", NameMode::Dummy},
+        {"Option9=True\r\n", NameMode::Rename},
+        {"Option8=False\r\nOption9=1\r\n", NameMode::Rename},
+    };
+    for (const auto& c : cases) {
+        harness.settingsFolder.addFile(kIni, "[ValueSection]\r\n" + c.keys);
+        Form1& w = startShown();
+        EXPECT_EQ(selectedMode(w.values()), c.mode) << c.keys.toStdString();
+        EXPECT_FALSE(w.Option1->isSelected() && w.Option2->isSelected());
+    }
+}

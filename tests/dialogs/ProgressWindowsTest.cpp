@@ -6,6 +6,7 @@
 #include "platform/PosixFileSystem.h"
 #include "platform/QtEventYield.h"
 #include "tests/dialogs/LabelPlacement.h"
+#include "tests/support/BatchFakes.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
@@ -24,28 +25,6 @@
 #include <vector>
 
 namespace {
-
-class FakeWindow : public BatchWindow {
-public:
-    QString source;
-    QString destination;
-    NameMode mode = NameMode::Dummy;
-
-    QString sourceFolderText() const override { return source; }
-    QString destinationFolderText() const override { return destination; }
-    NameMode selectedMode() const override { return mode; }
-    // "new_" in front, so that processed files are told apart in both modes.
-    NameOptions nameOptions(NameMode m) const override {
-        NameOptions options;
-        options.Mode = m;
-        options.AddHead = true;
-        options.HeadText = QStringLiteral("new");
-        options.Separator = QStringLiteral("_");
-        options.AddExtension = true;
-        return options;
-    }
-    QString commentText() const override { return QStringLiteral("comment"); }
-};
 
 class FakeMessages : public MessageBox {
 public:
@@ -159,8 +138,12 @@ private:
 class ProgressRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window.source = source.path();
-        window.destination = destination.path();
+        window.form.sourceFolder = source.path();
+        window.form.destinationFolder = destination.path();
+        // "new_" in front, so that processed files are told apart in both modes.
+        window.form.addHead = 1;
+        window.form.head = QStringLiteral("new");
+        window.form.comment = QStringLiteral("comment");
     }
 
     void TearDown() override {
@@ -174,20 +157,20 @@ protected:
 
     // The names that the run made: dummies in the destination, renamed files in the source.
     QStringList processed() const {
-        const TempFolder& folder = window.mode == NameMode::Dummy ? destination : source;
+        const TempFolder& folder = window.form.dummyMode ? destination : source;
         return folder.entries().filter(QRegularExpression(QStringLiteral("^new_")));
     }
 
     void expectOneClosingMessage() const {
         ASSERT_EQ(messages.shown.size(), 1u);
-        const bool dummy = window.mode == NameMode::Dummy;
+        const bool dummy = window.form.dummyMode;
         EXPECT_EQ(messages.shown[0].text, dummy ? u"ダミー作成完了！" : u"リネーム完了！");
         EXPECT_EQ(messages.shown[0].title, dummy ? u"作成完了" : u"リネーム");
     }
 
     TempFolder source;
     TempFolder destination;
-    FakeWindow window;
+    FakeBatchWindow window;
     FakeMessages messages;
     ScriptedYield events;
     PosixFileSystem files;
@@ -218,9 +201,9 @@ TEST_F(ProgressRunTest, CancelButtonStopsTheRunBeforeTheNextFile) {
                      << c.clicks << " click(s) at yield " << c.yieldOfClicks);
         TempFolder from;
         TempFolder to;
-        window.source = from.path();
-        window.destination = to.path();
-        window.mode = c.mode;
+        window.form.sourceFolder = from.path();
+        window.form.destinationFolder = to.path();
+        window.setMode(c.mode);
         addFiles(from, c.files);
         messages.shown.clear();
         bool clicked = false;
@@ -318,7 +301,7 @@ TEST_F(ProgressRunTest, SecondRunGetsANewWindowWithAnEmptyBar) {
 
     TempFolder second;
     addFiles(second, 2);
-    window.source = second.path();
+    window.form.sourceFolder = second.path();
     QString barAtStart;
     int windowsAtStart = 0;
     ScriptedYield secondEvents;

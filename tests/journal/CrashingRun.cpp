@@ -14,12 +14,12 @@ int main(int argc, char* argv[]) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 5) return 2;
     FakeBatchWindow window;
-    window.mode = args[1] == u"rename" ? NameMode::Rename : NameMode::Dummy;
-    window.source = args[2];
-    window.destination = args[3];
-    window.comment = QStringLiteral("catalogue");
-    window.options.AddHead = window.mode == NameMode::Rename;
-    window.options.HeadText = QStringLiteral("R");
+    window.setMode(args[1] == u"rename" ? NameMode::Rename : NameMode::Dummy);
+    window.form.sourceFolder = args[2];
+    window.form.destinationFolder = args[3];
+    window.form.comment = QStringLiteral("catalogue");
+    window.form.addHead = int(window.form.renameMode);
+    window.form.head = QStringLiteral("R");
     SilentProgressWindows progress;
     RecordingMessages messages;
     HookedEvents events;

@@ -21,9 +21,9 @@ namespace {
 class UndoRunTest : public testing::Test {
 protected:
     UndoRunTest() {
-        window.source = source.path();
-        window.destination = destination.path();
-        window.comment = QStringLiteral("dummy");
+        window.form.sourceFolder = source.path();
+        window.form.destinationFolder = destination.path();
+        window.form.comment = QStringLiteral("dummy");
     }
 
     QString lastRunId() const {
@@ -96,9 +96,9 @@ TEST_F(UndoRunTest, UndoLeavesEverythingThatChangedSinceTheRunAndNamesIt) {
 
 TEST_F(UndoRunTest, UndoRenamesBackOnlyToAFreeName) {
     for (const char* name : {"a.doc", "b.doc", "README"}) source.addFile(QString::fromLatin1(name));
-    window.mode = NameMode::Rename;
-    window.options.AddHead = true;
-    window.options.HeadText = QStringLiteral("R");
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = QStringLiteral("R");
     run.run();
     ASSERT_EQ(source.entries(), (QStringList{QStringLiteral("R_README"), QStringLiteral("R_a.doc"),
                                              QStringLiteral("R_b.doc")}));
@@ -157,12 +157,12 @@ TEST(JournalFormat, ACrashedJournalReadsUpToItsLastWholeRecord) {
 TEST_F(UndoRunTest, TheStoreKeepsTheNewestRunsAndMarksUndoneOnes) {
     source.addFile(QStringLiteral("a.doc"));
     // A run that changes nothing leaves no journal.
-    window.comment = QStringLiteral("same");
+    window.form.comment = QStringLiteral("same");
     run.run();
     run.run();
     EXPECT_EQ(journals.runs().size(), 1);
     for (int i = 0; i < JournalStore::kKeptRuns + 2; ++i) {
-        window.comment = QString::number(i);
+        window.form.comment = QString::number(i);
         run.run();
     }
     const QList<JournalRun> runs = journals.runs();

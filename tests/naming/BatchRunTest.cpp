@@ -93,8 +93,8 @@ private:
 class BatchRunTest : public testing::Test {
 protected:
     BatchRunTest() {
-        window.source = source.path();
-        window.destination = destination.path();
+        window.form.sourceFolder = source.path();
+        window.form.destinationFolder = destination.path();
         runPointer = &run;
     }
 
@@ -140,7 +140,7 @@ TEST_F(BatchRunTest, ProgressAndYieldsFollowTheListing) {
     for (const Case& c : cases) {
         TempFolder folder;
         for (int i = 0; i < c.files; ++i) folder.addFile(QStringLiteral("f%1.doc").arg(i));
-        window.source = folder.path();
+        window.form.sourceFolder = folder.path();
         journal.events.clear();
         messages.shown.clear();
         run.run();
@@ -161,7 +161,7 @@ TEST_F(BatchRunTest, DummyHoldsTheCommentInCodePage932AndOneLineEnd) {
     };
     source.addFile(QStringLiteral("report.doc"));
     for (const auto& [comment, bytes] : cases) {
-        window.comment = comment;
+        window.form.comment = comment;
         run.run();
         EXPECT_EQ(destination.read(QStringLiteral("report.txt")), bytes);
     }
@@ -170,8 +170,8 @@ TEST_F(BatchRunTest, DummyHoldsTheCommentInCodePage932AndOneLineEnd) {
 TEST_F(BatchRunTest, SourcesOfOneTargetWriteTheFirstAndNameTheOthers) {
     source.addFile(QStringLiteral("a.doc"));
     source.addFile(QStringLiteral("a.xls"));
-    window.comment = QStringLiteral("first");
-    events.atIndex[0] = [this] { window.comment = QStringLiteral("second"); };
+    window.form.comment = QStringLiteral("first");
+    events.atIndex[0] = [this] { window.form.comment = QStringLiteral("second"); };
     run.run();
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("a.txt")});
     EXPECT_EQ(destination.read(QStringLiteral("a.txt")), QByteArray("second\r\n"));
@@ -183,7 +183,7 @@ TEST_F(BatchRunTest, DestinationWithOrWithoutSeparatorGivesTheSameTargets) {
     source.addFile(QStringLiteral("x.doc"));
     for (const QString& text : QStringList{destination.path(), destination.path() + u'/'}) {
         QFile::remove(destination.filePath(QStringLiteral("x.txt")));
-        window.destination = text;
+        window.form.destinationFolder = text;
         run.run();
         EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("x.txt")})
             << text.toStdString();
@@ -206,9 +206,9 @@ TEST_F(BatchRunTest, ChecksStopTheRunWithTheirMessages) {
     };
     source.addFile(QStringLiteral("keep.doc"));
     for (const Case& c : cases) {
-        window.mode = c.mode;
-        window.source = c.emptySource ? QString() : source.path();
-        window.destination = c.emptyDestination ? QString() : destination.path();
+        window.setMode(c.mode);
+        window.form.sourceFolder = c.emptySource ? QString() : source.path();
+        window.form.destinationFolder = c.emptyDestination ? QString() : destination.path();
         journal.events.clear();
         messages.shown.clear();
         run.run();
@@ -229,9 +229,9 @@ TEST_F(BatchRunTest, ChecksStopTheRunWithTheirMessages) {
 TEST_F(BatchRunTest, RenameInPlaceWithTheDateAndNoDestination) {
     const QString path = source.addFile(QStringLiteral("report.doc"));
     setModified(path, QDateTime(QDate(2002, 5, 20), QTime(9, 15)));
-    window.mode = NameMode::Rename;
-    window.destination.clear();
-    window.options.AddDate = true;
+    window.setMode(NameMode::Rename);
+    window.form.destinationFolder.clear();
+    window.form.addDate = 1;
     run.run();
     EXPECT_EQ(source.entries(), QStringList{QStringLiteral("report_2002年5月20日.doc")});
     EXPECT_EQ(journal.events.first(), QStringLiteral("open Dialog1"));
@@ -242,7 +242,7 @@ TEST_F(BatchRunTest, RenameInPlaceWithTheDateAndNoDestination) {
 TEST_F(BatchRunTest, RenameToTheSameNameIsAHarmlessNoOp) {
     source.addFile(QStringLiteral("a.doc"), "A");
     source.addFile(QStringLiteral("notes."), "N");
-    window.mode = NameMode::Rename;
+    window.setMode(NameMode::Rename);
     run.run();
     EXPECT_EQ(source.entries(), (QStringList{QStringLiteral("a.doc"), QStringLiteral("notes.")}));
     EXPECT_EQ(messages.shown.last().text, QStringLiteral("リネーム完了！"));
@@ -254,9 +254,9 @@ TEST_F(BatchRunTest, HiddenFilesAndFoldersAreLeftAlone) {
     QDir(source.path()).mkdir(QStringLiteral("sub.folder"));
     run.run();
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("seen.txt")});
-    window.mode = NameMode::Rename;
-    window.options.AddHead = true;
-    window.options.HeadText = QStringLiteral("R");
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = QStringLiteral("R");
     run.run();
     EXPECT_EQ(source.entries(),
               (QStringList{QStringLiteral(".hidden.doc"), QStringLiteral("R_seen.doc"),
@@ -267,9 +267,9 @@ TEST_F(BatchRunTest, OptionChangedDuringAYieldAppliesFromTheNextFile) {
     for (const char* name : {"f0.doc", "f1.doc", "f2.doc", "f3.doc"})
         source.addFile(QString::fromLatin1(name));
     events.atIndex[2] = [this] {
-        window.options.AddHead = true;
-        window.options.HeadText = QStringLiteral("D");
-        window.comment = QStringLiteral("later");
+        window.form.addHead = 1;
+        window.form.head = QStringLiteral("D");
+        window.form.comment = QStringLiteral("later");
     };
     run.run();
     EXPECT_EQ(destination.entries(),
@@ -294,7 +294,7 @@ TEST_F(BatchRunTest, CancelStopsBeforeTheNextFile) {
     for (int i = 0; i < 6; ++i) source.addFile(QStringLiteral("f%1.doc").arg(i));
     for (const Case& c : cases) {
         TempFolder target;
-        window.destination = target.path();
+        window.form.destinationFolder = target.path();
         events.atIndex.clear();
         // Twice is the same as once.
         events.atIndex[c.cancelAt] = [this] {
@@ -310,7 +310,7 @@ TEST_F(BatchRunTest, CancelStopsBeforeTheNextFile) {
     // A cancel belongs to its run: the next one processes every file.
     events.atIndex.clear();
     TempFolder target;
-    window.destination = target.path();
+    window.form.destinationFolder = target.path();
     run.run();
     EXPECT_EQ(target.entries().size(), 6);
 }
@@ -335,11 +335,11 @@ TEST_F(BatchRunTest, AbandonEndsTheRunWithoutAMessage) {
 }
 
 TEST_F(BatchRunTest, MissingSourceFolderEndsBeforeTheProgressWindow) {
-    window.source = source.filePath(QStringLiteral("gone"));
+    window.form.sourceFolder = source.filePath(QStringLiteral("gone"));
     run.run();
     EXPECT_EQ(journal.events, QStringList{QStringLiteral("message")});
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
-    EXPECT_TRUE(messages.shown[0].text.contains(window.source));
+    EXPECT_TRUE(messages.shown[0].text.contains(window.form.sourceFolder));
 }
 
 TEST_F(BatchRunTest, FailuresAreReportedAndTheRunGoesOn) {
@@ -347,7 +347,7 @@ TEST_F(BatchRunTest, FailuresAreReportedAndTheRunGoesOn) {
         source.addFile(QString::fromLatin1(name));
 
     // A destination that cannot be written: every file fails, the run goes through.
-    window.destination = destination.filePath(QStringLiteral("missing"));
+    window.form.destinationFolder = destination.filePath(QStringLiteral("missing"));
     run.run();
     EXPECT_EQ(journal.events.count(QStringLiteral("value 3")), 1);
     const MessageRequest unwritable = messages.shown.last();
@@ -357,7 +357,7 @@ TEST_F(BatchRunTest, FailuresAreReportedAndTheRunGoesOn) {
     EXPECT_TRUE(unwritable.text.contains(QStringLiteral("d.doc：")));
 
     // A file removed during a yield fails alone.
-    window.destination = destination.path();
+    window.form.destinationFolder = destination.path();
     events.atIndex[2] = [this] { QFile::remove(source.filePath(QStringLiteral("c.doc"))); };
     run.run();
     EXPECT_EQ(destination.entries(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"),
@@ -369,9 +369,9 @@ TEST_F(BatchRunTest, FailuresAreReportedAndTheRunGoesOn) {
 TEST_F(BatchRunTest, RenameNeverReplacesATakenName) {
     source.addFile(QStringLiteral("a.doc"), "first");
     source.addFile(QStringLiteral("X_a.doc"), "taken");
-    window.mode = NameMode::Rename;
-    window.options.AddHead = true;
-    window.options.HeadText = QStringLiteral("X");
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = QStringLiteral("X");
     run.run();
     // a.doc comes first and finds its new name taken; X_a.doc is then renamed itself.
     EXPECT_EQ(source.read(QStringLiteral("a.doc")), QByteArray("first"));
@@ -384,8 +384,8 @@ TEST_F(BatchRunTest, RenameNeverReplacesATakenName) {
 TEST_F(BatchRunTest, DummyNeverReplacesAFileOfTheSourceListing) {
     source.addFile(QStringLiteral("notes.txt"), "precious");
     source.addFile(QStringLiteral("photo.jpg"), "jpeg");
-    window.destination = source.path() + u'/';
-    window.comment = QStringLiteral("stub");
+    window.form.destinationFolder = source.path() + u'/';
+    window.form.comment = QStringLiteral("stub");
     run.run();
     EXPECT_EQ(source.read(QStringLiteral("notes.txt")), QByteArray("precious"));
     EXPECT_EQ(source.read(QStringLiteral("photo.txt")), QByteArray("stub\r\n"));
@@ -401,9 +401,9 @@ TEST_F(BatchRunTest, NamesThatLeaveTheFolderAreRefused) {
         {QStringLiteral("sub/x"), NameMode::Dummy},
     };
     for (const auto& [head, mode] : cases) {
-        window.mode = mode;
-        window.options.AddHead = true;
-        window.options.HeadText = head;
+        window.setMode(mode);
+        window.form.addHead = 1;
+        window.form.head = head;
         run.run();
         EXPECT_TRUE(messages.shown.last().text.contains(QStringLiteral("スキップ 1 件")));
     }
@@ -418,9 +418,9 @@ TEST_F(BatchRunTest, ANameWithoutADotIsItsWholeBaseName) {
     run.run();
     EXPECT_EQ(destination.entries(),
               (QStringList{QStringLiteral("Makefile.txt"), QStringLiteral("README.txt")}));
-    window.mode = NameMode::Rename;
-    window.options.AddHead = true;
-    window.options.HeadText = QStringLiteral("H");
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = QStringLiteral("H");
     run.run();
     EXPECT_EQ(source.entries(),
               (QStringList{QStringLiteral("H_Makefile"), QStringLiteral("H_README")}));
@@ -428,7 +428,7 @@ TEST_F(BatchRunTest, ANameWithoutADotIsItsWholeBaseName) {
 
 TEST_F(BatchRunTest, DestinationEmptiedDuringARunWritesNothingElsewhere) {
     for (const char* name : {"a.doc", "b.doc", "c.doc"}) source.addFile(QString::fromLatin1(name));
-    events.atIndex[2] = [this] { window.destination.clear(); };
+    events.atIndex[2] = [this] { window.form.destinationFolder.clear(); };
     run.run();
     EXPECT_EQ(destination.entries(),
               (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
@@ -486,7 +486,7 @@ TEST_F(BatchRunTest, WhatIsNoRegularFileAtATargetIsSkippedWithItsReason) {
         {"big", "同じ名前の大きなファイル（16 MB超）は置き換えません"},
     };
     for (const auto& [base, reason] : cases) source.addFile(QString::fromLatin1(base) + u".doc");
-    window.comment = QStringLiteral("dummy");
+    window.form.comment = QStringLiteral("dummy");
     run.run();
     const QString text = messages.shown.last().text;
     for (const auto& [base, reason] : cases)
@@ -503,7 +503,7 @@ TEST_F(BatchRunTest, AnExistingFileIsReplacedWholeAfterItsBytesAreJournaled) {
     const QByteArray own(50000, 'r');
     destination.addFile(QStringLiteral("report.txt"), own);
     source.addFile(QStringLiteral("report.doc"));
-    window.comment = QStringLiteral("dummy");
+    window.form.comment = QStringLiteral("dummy");
     run.run();
     EXPECT_EQ(destination.read(QStringLiteral("report.txt")), QByteArray("dummy\r\n"));
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("report.txt")});
@@ -517,7 +517,7 @@ TEST_F(BatchRunTest, AnExistingFileIsReplacedWholeAfterItsBytesAreJournaled) {
 
 TEST_F(BatchRunTest, ADummyThatIsAlreadyThereIsNotWrittenAgain) {
     source.addFile(QStringLiteral("a.doc"));
-    window.comment = QStringLiteral("same");
+    window.form.comment = QStringLiteral("same");
     run.run();
     const QString dummy = destination.filePath(QStringLiteral("a.txt"));
     const ino_t first = inodeOf(dummy);
@@ -536,14 +536,14 @@ TEST_F(BatchRunTest, InTheSourceFolderNothingThatExistsIsReplacedWhateverItsCase
     source.addFile(QStringLiteral(".a.txt"), "hidden and unlisted");
     source.addFile(QStringLiteral("notes.doc"));
     source.addFile(QStringLiteral("Notes.TXT"), "listed, other case");
-    window.destination = source.path();
-    window.options.AddHead = true;
-    window.options.HeadText = QStringLiteral(".");
-    window.options.Separator.clear();
-    window.comment = QStringLiteral("dummy");
+    window.form.destinationFolder = source.path();
+    window.form.addHead = 1;
+    window.form.head = QStringLiteral(".");
+    window.form.separator.clear();
+    window.form.comment = QStringLiteral("dummy");
     run.run();
     EXPECT_EQ(source.read(QStringLiteral(".a.txt")), QByteArray("hidden and unlisted"));
-    window.options.AddHead = false;
+    window.form.addHead = 0;
     run.run();
     EXPECT_EQ(source.read(QStringLiteral("Notes.TXT")), QByteArray("listed, other case"));
     EXPECT_FALSE(source.exists(QStringLiteral("notes.txt")));
@@ -557,7 +557,7 @@ TEST_F(BatchRunTest, AFullDiskChangesNothing) {
     source.addFile(QStringLiteral("new.doc"));
     source.addFile(QStringLiteral("old.doc"));
     destination.addFile(QStringLiteral("old.txt"), "old");
-    window.comment = QStringLiteral("longer than the disk has room for");
+    window.form.comment = QStringLiteral("longer than the disk has room for");
     {
         const FileSizeLimit full(8);
         run.run();
@@ -573,9 +573,9 @@ TEST_F(BatchRunTest, RenameSkipsWhatIsNoLongerAFile) {
     TempFolder outside;
     for (const char* name : {"a.doc", "b.doc", "c.doc", "d.doc"})
         source.addFile(QString::fromLatin1(name));
-    window.mode = NameMode::Rename;
-    window.options.AddHead = true;
-    window.options.HeadText = QStringLiteral("R");
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = QStringLiteral("R");
     events.atIndex[2] = [&] {
         QFile::remove(source.filePath(QStringLiteral("c.doc")));
         QDir(source.path()).mkdir(QStringLiteral("c.doc"));
@@ -608,9 +608,9 @@ TEST_F(BatchRunTest, AJournalThatCannotBeWrittenStopsTheRunBeforeItsFirstFileRea
         EXPECT_EQ(journal.events, QStringList{QStringLiteral("message")});
         EXPECT_TRUE(messages.shown.last().text.startsWith(
             QStringLiteral("実行の記録を書き込めないため、何も変更していません。")));
-        window.mode = NameMode::Rename;
+        window.setMode(NameMode::Rename);
         blocked.run();
         EXPECT_TRUE(source.exists(QStringLiteral("a.doc")));
-        window.mode = NameMode::Dummy;
+        window.setMode(NameMode::Dummy);
     }
 }

@@ -1,7 +1,6 @@
 #include "platform/CodePage932.h"
 #include "settings/IniValue.h"
 #include "settings/WindowSettings.h"
-#include "tests/settings/FakeSettingsWindow.h"
 #include "tests/settings/WriteFailures.h"
 #include "tests/support/TempFolder.h"
 
@@ -13,45 +12,25 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using Text = SettingsControls::Text;
-
-constexpr std::array<Text, 7> allTexts{Text::txtPass, Text::txtPass2, Text::Text4, Text::Text2,
-                                       Text::Text3,   Text::Text5,    Text::Text1};
-
 QByteArray sjis(const QString& text) {
     return codepage932::encode(text);
 }
 
-struct WindowState {
-    std::array<QString, 7> texts;  // in the order of allTexts
-    std::array<int, 7> checks{};
-    bool dummyMode = true;
-    bool renameMode = false;
-};
-
-WindowState stateOf(const FakeSettingsWindow& window) {
-    WindowState state;
-    for (size_t i = 0; i < allTexts.size(); ++i) state.texts[i] = window.text(allTexts[i]);
-    for (int box = 1; box <= 7; ++box) state.checks[box - 1] = window.checkState(box);
-    state.dummyMode = window.optionSelected(1);
-    state.renameMode = window.optionSelected(2);
-    return state;
+FormValues valuesOf(std::array<QString, 7> texts, std::array<int, 7> checks, bool dummyMode,
+                    bool renameMode) {
+    FormValues values;
+    for (size_t i = 0; i < texts.size(); ++i) values.*formkeys::kTexts[i].value = texts[i];
+    for (size_t i = 0; i < checks.size(); ++i) values.*formkeys::kChecks[i].value = checks[i];
+    values.dummyMode = dummyMode;
+    values.renameMode = renameMode;
+    return values;
 }
 
-// Puts state into a window the way a user would leave it.
-void apply(FakeSettingsWindow& window, const WindowState& state) {
-    for (size_t i = 0; i < allTexts.size(); ++i) window.setText(allTexts[i], state.texts[i]);
-    window.setOptionSelected(1, state.dummyMode);
-    window.setOptionSelected(2, state.renameMode);
-    for (int box = 1; box <= 7; ++box) window.setCheckState(box, state.checks[box - 1]);
-}
-
-void expectSameState(const WindowState& actual, const WindowState& expected) {
-    for (size_t i = 0; i < allTexts.size(); ++i)
-        EXPECT_EQ(actual.texts[i], expected.texts[i]) << "text " << i;
-    EXPECT_EQ(actual.checks, expected.checks);
-    EXPECT_EQ(actual.dummyMode, expected.dummyMode);
-    EXPECT_EQ(actual.renameMode, expected.renameMode);
+// The window at start-up before it loads: dummy mode, only Check3 checked, "txt" and "_".
+FormValues resetValues() {
+    return valuesOf({QString(), QString(), QString(), QString(), QStringLiteral("txt"),
+                     QStringLiteral("_"), QString()},
+                    {0, 0, 1, 0, 0, 0, 0}, true, false);
 }
 
 struct WindowSettingsTest : ::testing::Test {
@@ -63,49 +42,37 @@ struct WindowSettingsTest : ::testing::Test {
     }
     QByteArray fileBytes() const { return folder.read(QStringLiteral("Brindle.ini")); }
 
-    // A fresh window in the reset state that has loaded the file.
-    FakeSettingsWindow loaded() const {
-        FakeSettingsWindow window;
-        loadWindowSettings(window, path);
-        return window;
-    }
+    // The file as a window in the reset state takes it.
+    FormValues loaded() const { return loadWindowSettings(path, resetValues()); }
 };
 
 TEST_F(WindowSettingsTest, EverySettingSurvivesSaveAndLoad) {
     const QString comment = QStringLiteral(
         "一行目\r\nOption8=True\r\n[TextSection]\nPath1=evil\n  indented, trailing  \n");
-    const WindowState states[] = {
-        {{QStringLiteral("C:\\src"), QStringLiteral("D:\\dst"), QStringLiteral("head"),
-          QStringLiteral("CD-1"), QStringLiteral("doc"), QStringLiteral("-"),
-          QStringLiteral("comment")},
-         {1, 1, 1, 1, 1, 1, 1},
-         true,
-         false},
-        {{QStringLiteral("C:\\") + QString(57, u'p'), QStringLiteral("D:\\写真\\二〇〇二年"),
-          QString(30, u'漢'), QStringLiteral("ﾒﾃﾞｨｱ"), QStringLiteral("t x t"),
-          QStringLiteral("__"), comment},
-         {2, 2, 2, 2, 2, 2, 2},
-         false,
-         true},
-        {{}, {0, 1, 0, 2, 0, 1, 2}, false, false},
-        {{}, {0, 0, 0, 1, 0, 0, 0}, true, false},
+    const FormValues states[] = {
+        valuesOf({QStringLiteral("C:\\src"), QStringLiteral("D:\\dst"), QStringLiteral("head"),
+                  QStringLiteral("CD-1"), QStringLiteral("doc"), QStringLiteral("-"),
+                  QStringLiteral("comment")},
+                 {1, 1, 1, 1, 1, 1, 1}, true, false),
+        valuesOf({QStringLiteral("C:\\") + QString(57, u'p'),
+                  QStringLiteral("D:\\写真\\二〇〇二年"), QString(30, u'漢'),
+                  QStringLiteral("ﾒﾃﾞｨｱ"), QStringLiteral("t x t"), QStringLiteral("__"), comment},
+                 {2, 2, 2, 2, 2, 2, 2}, false, true),
+        valuesOf({}, {0, 1, 0, 2, 0, 1, 2}, false, false),
+        valuesOf({}, {0, 0, 0, 1, 0, 0, 0}, true, false),
     };
-    for (const WindowState& state : states) {
-        FakeSettingsWindow saved;
-        apply(saved, state);
-        saveWindowSettings(saved, path);
-        expectSameState(stateOf(loaded()), state);
+    for (const FormValues& state : states) {
+        saveWindowSettings(state, path);
+        EXPECT_EQ(loaded(), state);
     }
 }
 
 TEST_F(WindowSettingsTest, AFirstSaveWritesTheSixteenKeysInOrder) {
-    FakeSettingsWindow window;
-    apply(window, {{QStringLiteral("C:\\src"), QString(), QStringLiteral("見出し"), QString(),
-                    QStringLiteral("txt"), QStringLiteral("_"), QStringLiteral("two\nlines")},
-                   {1, 0, 1, 1, 0, 0, 2},
-                   true,
-                   false});
-    saveWindowSettings(window, path);
+    saveWindowSettings(
+        valuesOf({QStringLiteral("C:\\src"), QString(), QStringLiteral("見出し"), QString(),
+                  QStringLiteral("txt"), QStringLiteral("_"), QStringLiteral("two\nlines")},
+                 {1, 0, 1, 1, 0, 0, 2}, true, false),
+        path);
     EXPECT_EQ(fileBytes(),
               "[TextSection]\r\nPath1=C:\\src\r\nPath2=\r\nHead=" + sjis(QStringLiteral("見出し")) +
                   "\r\nSecond=\r\nKakutyousi=txt\r\nKugiri=_\r\n"
@@ -122,28 +89,29 @@ TEST_F(WindowSettingsTest, SavingEqualsSixteenSingleWrites) {
         "; mine\r\n[valuesection]\nOption9 = True\n\n[TextSection]\r\nHead='x'\r\nkugiri=",
         "\xEF\xBB\xBF[TextSection]\r\nComment=old\r\n",
     };
-    FakeSettingsWindow window;
-    apply(window,
-          {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("頭"), QStringLiteral("d"),
-            QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g\nh")},
-           {0, 1, 2, 0, 1, 2, 0},
-           false,
-           true});
+    const FormValues values = valuesOf(
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("頭"), QStringLiteral("d"),
+         QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g\nh")},
+        {0, 1, 2, 0, 1, 2, 0}, false, true);
     const char16_t* const textKeys[] = {u"Path1",      u"Path2",  u"Head",   u"Second",
                                         u"Kakutyousi", u"Kugiri", u"Comment"};
+    const QString texts[] = {values.sourceFolder, values.destinationFolder, values.head,
+                             values.media,        values.extension,         values.separator,
+                             values.comment};
+    const int checks[] = {0, 1, 2, 0, 1, 2, 0};
     for (const QByteArray& seed : seeds) {
         const QString single = folder.filePath(QStringLiteral("single.ini"));
         if (!seed.isEmpty()) {
             writeFile(seed);
             folder.addFile(QStringLiteral("single.ini"), seed);
         }
-        saveWindowSettings(window, path);
-        for (size_t i = 0; i < allTexts.size(); ++i)
-            WriteIniValue(QStringLiteral("TextSection"), QString::fromUtf16(textKeys[i]),
-                          window.text(allTexts[i]), single);
+        saveWindowSettings(values, path);
+        for (size_t i = 0; i < std::size(texts); ++i)
+            WriteIniValue(QStringLiteral("TextSection"), QString::fromUtf16(textKeys[i]), texts[i],
+                          single);
         for (int box = 1; box <= 7; ++box)
             WriteIniValue(QStringLiteral("ValueSection"), QStringLiteral("Option%1").arg(box),
-                          QString::number(window.checkState(box)), single);
+                          QString::number(checks[box - 1]), single);
         WriteIniValue(QStringLiteral("ValueSection"), QStringLiteral("Option8"),
                       QStringLiteral("False"), single);
         WriteIniValue(QStringLiteral("ValueSection"), QStringLiteral("Option9"),
@@ -152,91 +120,111 @@ TEST_F(WindowSettingsTest, SavingEqualsSixteenSingleWrites) {
     }
 }
 
-TEST_F(WindowSettingsTest, LoadingAssignsTextsThenModesThenCheckBoxes) {
+TEST_F(WindowSettingsTest, MissingKeysGiveEmptyTextsAndUncheckedBoxes) {
     writeFile(
-        "[TextSection]\r\nComment=c\r\nPath1=p\r\n[ValueSection]\r\nOption8=False\r\n"
-        "Option9=True\r\nOption3=0\r\nOption4=1\r\nOption7=9\r\n");
-    const FakeSettingsWindow window = loaded();
-    EXPECT_EQ(window.assignments(),
-              (QStringList{u"txtPass=p"_s, u"txtPass2="_s, u"Text4="_s, u"Text2="_s, u"Text3="_s,
-                           u"Text5="_s, u"Text1=c"_s, u"Option1=0"_s, u"Option2=1"_s, u"Check1=0"_s,
-                           u"Check2=0"_s, u"Check3=0"_s, u"Check4=1"_s, u"Check5=0"_s,
-                           u"Check6=0"_s, u"Check7=9"_s}));
-    // Check3's handler cleared and disabled Check4 before its stored state arrived.
-    EXPECT_EQ(window.checkState(4), 1);
-    EXPECT_FALSE(window.check4Enabled());
-    EXPECT_TRUE(window.optionSelected(2));
+        "[TextSection]\r\nComment=c\r\nPath1=p\r\n[ValueSection]\r\nOption4=1\r\n"
+        "Option7=9\r\n");
+    FormValues expected =
+        valuesOf({u"p"_s, QString(), QString(), QString(), QString(), QString(), u"c"_s},
+                 {0, 0, 0, 1, 0, 0, 9}, true, false);
+    EXPECT_EQ(loaded(), expected);
 }
 
 TEST_F(WindowSettingsTest, WithoutAFileEverythingIsClearedAndNothingWritten) {
-    const FakeSettingsWindow window = loaded();
     // Check3 unchecked too (start-up checks it again); the mode left as it was.
-    expectSameState(stateOf(window), WindowState{});
-    EXPECT_FALSE(window.assignments().join(u' ').contains(u"Option"));
+    EXPECT_EQ(loaded(), valuesOf({}, {}, true, false));
+    FormValues renaming = resetValues();
+    renaming.dummyMode = false;
+    renaming.renameMode = true;
+    EXPECT_EQ(loadWindowSettings(path, renaming), valuesOf({}, {}, false, true));
     EXPECT_TRUE(folder.entries().isEmpty());
 }
 
-TEST_F(WindowSettingsTest, CheckBoxValuesConvertOrAreRefused) {
+// The window refuses a state outside 0 to 2 and keeps the box as it is.
+TEST_F(WindowSettingsTest, CheckBoxValuesConvertAsSixteenBitNumbers) {
     const struct {
         QByteArray stored;  // nothing: the key is missing
-        int expected;       // Check1 starts checked
+        int expected;
     } cases[] = {
-        {{}, 0},      {"", 0},   {"abc", 0},   {"0", 0},           {"1", 1},      {"2", 2},
-        {"5", 1},     {"-1", 1}, {"32767", 1}, {"32768", 0},       {"-32768", 1}, {"-32769", 0},
-        {"99999", 0}, {"+2", 2}, {"  2  ", 2}, {"'2'", 2},         {"002", 2},    {"1.5", 0},
-        {"0x1", 0},   {"2a", 0}, {"-", 0},     {sjis(u"２"_s), 0},
+        {{}, 0},
+        {"", 0},
+        {"abc", 0},
+        {"0", 0},
+        {"1", 1},
+        {"2", 2},
+        {"5", 5},
+        {"-1", -1},
+        {"32767", 32767},
+        {"32768", 0},
+        {"-32768", -32768},
+        {"-32769", 0},
+        {"99999", 0},
+        {"+2", 2},
+        {"  2  ", 2},
+        {"'2'", 2},
+        {"002", 2},
+        {"1.5", 0},
+        {"0x1", 0},
+        {"2a", 0},
+        {"-", 0},
+        {sjis(u"２"_s), 0},
     };
     for (const auto& c : cases) {
         writeFile(c.stored.isNull() ? QByteArray("[ValueSection]\r\n")
                                     : "[ValueSection]\r\nOption1=" + c.stored + "\r\n");
-        FakeSettingsWindow window;
-        window.setCheckState(1, 1);
-        loadWindowSettings(window, path);
-        EXPECT_EQ(window.checkState(1), c.expected) << c.stored.toStdString();
+        EXPECT_EQ(loaded().addHead, c.expected) << c.stored.toStdString();
     }
 }
 
-TEST_F(WindowSettingsTest, ModeValuesSelectTheButtons) {
+// Assigned in turn, Option1 then Option2, a selected button deselecting the other: a missing
+// or unreadable key gives what its button is when its turn comes.
+TEST_F(WindowSettingsTest, ModeValuesAreWhatAssigningThemInTurnLeaves) {
     const struct {
         std::optional<QByteArray> option8, option9;
+        bool wasRenaming;
         bool dummyMode, renameMode;
     } cases[] = {
-        {"False", "False", false, false},
-        {"True", "True", false, true},
-        {"True", std::nullopt, true, false},
-        {std::nullopt, "True", false, true},
-        {"False", std::nullopt, false, false},
-        {"tRUE", "fAlSe", true, false},
-        {"0", "1", false, true},
-        {"-1", "000", true, false},
-        {"yes", "", true, false},
-        {"Tru", "1.0", true, false},
+        {"False", "False", false, false, false},
+        {"True", "True", false, true, true},
+        {"True", std::nullopt, false, true, false},
+        {"True", std::nullopt, true, true, false},
+        {std::nullopt, "True", false, true, true},
+        {std::nullopt, std::nullopt, true, false, true},
+        {"False", std::nullopt, false, false, false},
+        {"False", std::nullopt, true, false, true},
+        {"tRUE", "fAlSe", false, true, false},
+        {"0", "1", false, false, true},
+        {"-1", "000", false, true, false},
+        {"yes", "", false, true, false},
+        {"Tru", "1.0", false, true, false},
     };
     for (const auto& c : cases) {
         QByteArray file = "[ValueSection]\r\n";
         if (c.option8) file += "Option8=" + *c.option8 + "\r\n";
         if (c.option9) file += "Option9=" + *c.option9 + "\r\n";
         writeFile(file);
-        const FakeSettingsWindow window = loaded();
-        EXPECT_EQ(window.optionSelected(1), c.dummyMode) << file.toStdString();
-        EXPECT_EQ(window.optionSelected(2), c.renameMode) << file.toStdString();
+        FormValues current = resetValues();
+        current.dummyMode = !c.wasRenaming;
+        current.renameMode = c.wasRenaming;
+        const FormValues values = loadWindowSettings(path, current);
+        EXPECT_EQ(values.dummyMode, c.dummyMode) << file.toStdString();
+        EXPECT_EQ(values.renameMode, c.renameMode) << file.toStdString();
     }
 }
 
 TEST_F(WindowSettingsTest, NoModeIsSavedBackAsFalseTwice) {
     writeFile("[ValueSection]\r\nOption8=False\r\nOption9=False\r\n");
-    const FakeSettingsWindow window = loaded();
-    saveWindowSettings(window, path);
+    saveWindowSettings(loaded(), path);
     for (const QString& key : {u"Option8"_s, u"Option9"_s})
         EXPECT_EQ(ReadIniValue(u"ValueSection"_s, key, 50, path), u"False"_s);
 }
 
 TEST_F(WindowSettingsTest, QuotationMarksAroundALeadingWordAreDropped) {
     for (const QString& word : {QStringLiteral("'先頭'"), QStringLiteral("\"先頭\"")}) {
-        FakeSettingsWindow window;
-        window.setText(Text::Text4, word);
-        saveWindowSettings(window, path);
-        EXPECT_EQ(loaded().text(Text::Text4), QStringLiteral("先頭"));
+        FormValues values = resetValues();
+        values.head = word;
+        saveWindowSettings(values, path);
+        EXPECT_EQ(loaded().head, QStringLiteral("先頭"));
     }
 }
 
@@ -246,25 +234,25 @@ TEST_F(WindowSettingsTest, AHandWrittenFileReadsAsTheProfileFunctionsReadIt) {
         sjis(u"; 手書き\r\n[ textsection ]\n  path1  =  C:\\写真\\二〇〇二年  \nHEAD=見出し\r\n"
              u"head=二つ目\r\n\tsecond\t=\t'ソ表示'\r\ncomment = コメント\r\n\r\n"
              u"[VALUESECTION]\noption1 = 1\nOPTION2=2\noption8 = true\nOption9=FALSE"_s));
-    const FakeSettingsWindow window = loaded();
-    EXPECT_EQ(window.text(Text::txtPass), QStringLiteral("C:\\写真\\二〇〇二年"));
-    EXPECT_EQ(window.text(Text::Text4), QStringLiteral("見出し"));
-    EXPECT_EQ(window.text(Text::Text2), QStringLiteral("ソ表示"));
-    EXPECT_EQ(window.text(Text::Text1), QStringLiteral("コメント"));
-    EXPECT_EQ(window.checkState(1), 1);
-    EXPECT_EQ(window.checkState(2), 2);
-    EXPECT_TRUE(window.optionSelected(1));
-    EXPECT_FALSE(window.optionSelected(2));
+    const FormValues values = loaded();
+    EXPECT_EQ(values.sourceFolder, QStringLiteral("C:\\写真\\二〇〇二年"));
+    EXPECT_EQ(values.head, QStringLiteral("見出し"));
+    EXPECT_EQ(values.media, QStringLiteral("ソ表示"));
+    EXPECT_EQ(values.comment, QStringLiteral("コメント"));
+    EXPECT_EQ(values.addHead, 1);
+    EXPECT_EQ(values.addMedia, 2);
+    EXPECT_TRUE(values.dummyMode);
+    EXPECT_FALSE(values.renameMode);
 }
 
 TEST_F(WindowSettingsTest, AFullDiskKeepsTheOldFile) {
     const QByteArray old = "[TextSection]\r\nPath1=old\r\n";
     writeFile(old);
-    FakeSettingsWindow window;
-    window.setText(Text::txtPass, QStringLiteral("new"));
+    FormValues values = resetValues();
+    values.sourceFolder = QStringLiteral("new");
     {
         const FileSizeLimit fullDisk(8);
-        saveWindowSettings(window, path);
+        saveWindowSettings(values, path);
     }
     EXPECT_EQ(fileBytes(), old);
 }
@@ -272,23 +260,21 @@ TEST_F(WindowSettingsTest, AFullDiskKeepsTheOldFile) {
 TEST_F(WindowSettingsTest, AReadOnlyProgramFolderSavesNothing) {
     const QByteArray old = "[TextSection]\r\nPath1=old\r\n";
     writeFile(old);
-    FakeSettingsWindow window;
-    window.setText(Text::txtPass, QStringLiteral("new"));
+    FormValues values = resetValues();
+    values.sourceFolder = QStringLiteral("new");
     const ReadOnlyFolder readOnly(folder.path());
     if (readOnly.writable()) GTEST_SKIP() << "permissions do not bind this user";
-    saveWindowSettings(window, path);
+    saveWindowSettings(values, path);
     EXPECT_EQ(fileBytes(), old);
     EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("Brindle.ini")});
 }
 
 TEST_F(WindowSettingsTest, SavingCreatesAMissingFolder) {
     const QString nested = folder.filePath(QStringLiteral("config/Brindle/Brindle.ini"));
-    FakeSettingsWindow window;
-    window.setText(Text::Text4, QStringLiteral("w"));
-    saveWindowSettings(window, nested);
-    FakeSettingsWindow reloaded;
-    loadWindowSettings(reloaded, nested);
-    EXPECT_EQ(reloaded.text(Text::Text4), QStringLiteral("w"));
+    FormValues values = resetValues();
+    values.head = QStringLiteral("w");
+    saveWindowSettings(values, nested);
+    EXPECT_EQ(loadWindowSettings(nested, resetValues()).head, QStringLiteral("w"));
 }
 
 }  // namespace

@@ -13,29 +13,22 @@
 
 // Stand-ins for what a run talks to, shared by the tests and the crash helper.
 
-// The main window's values as plain members, read afresh at every call like the window.
+// The main window's values as a plain member: dummy mode with the extension and "_".
 class FakeBatchWindow : public BatchWindow {
 public:
-    QString source;
-    QString destination;
-    NameMode mode = NameMode::Dummy;
-    NameOptions options = [] {
-        NameOptions o;
-        o.AddExtension = true;
-        o.Separator = QStringLiteral("_");
-        return o;
+    FormValues form = [] {
+        FormValues values;
+        values.addExtension = 1;
+        values.separator = QStringLiteral("_");
+        values.dummyMode = true;
+        return values;
     }();
-    QString comment;
 
-    QString sourceFolderText() const override { return source; }
-    QString destinationFolderText() const override { return destination; }
-    NameMode selectedMode() const override { return mode; }
-    NameOptions nameOptions(NameMode m) const override {
-        NameOptions o = options;
-        o.Mode = m;
-        return o;
+    FormValues values() const override { return form; }
+    void setMode(NameMode mode) {
+        form.dummyMode = mode == NameMode::Dummy;
+        form.renameMode = mode == NameMode::Rename;
     }
-    QString commentText() const override { return comment; }
 };
 
 // Progress windows that show nothing; the last one's cancel can be pressed.

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+// The main window's values as plain data: its seven texts, its seven check boxes and its two
+// mode buttons. The window gives and takes them whole, the settings file stores them and the
+// batch run derives its naming options from them.
+struct FormValues {
+    QString sourceFolder;       // txtPass
+    QString destinationFolder;  // txtPass2
+    QString head;               // Text4
+    QString media;              // Text2
+    QString extension;          // Text3
+    QString separator;          // Text5
+    QString comment;            // Text1, with CR LF line breaks
+
+    // 0 unchecked, 1 checked, 2 grayed. Values read from a file may lie outside that range;
+    // the window refuses them and keeps the box as it is.
+    int addHead = 0;           // Check1
+    int addMedia = 0;          // Check2
+    int addExtension = 0;      // Check3
+    int specifyExtension = 0;  // Check4
+    int addDate = 0;           // Check5
+    int addSize = 0;           // Check6
+    int editSeparator = 0;     // Check7, only unlocks the separator's box
+
+    bool dummyMode = false;   // Option1
+    bool renameMode = false;  // Option2
+
+    friend bool operator==(const FormValues&, const FormValues&) = default;
+};
+
+// Where each value lives in the settings file, in the order the file holds them.
+namespace formkeys {
+
+inline constexpr QStringView kTextSection = u"TextSection";
+inline constexpr QStringView kValueSection = u"ValueSection";
+
+struct TextKey {
+    QStringView key;
+    QString FormValues::*value;
+};
+
+struct CheckKey {
+    QStringView key;
+    int FormValues::*value;
+};
+
+struct ModeKey {
+    QStringView key;
+    bool FormValues::*value;
+};
+
+inline constexpr std::array<TextKey, 7> kTexts{{
+    {u"Path1", &FormValues::sourceFolder},
+    {u"Path2", &FormValues::destinationFolder},
+    {u"Head", &FormValues::head},
+    {u"Second", &FormValues::media},
+    {u"Kakutyousi", &FormValues::extension},
+    {u"Kugiri", &FormValues::separator},
+    {u"Comment", &FormValues::comment},
+}};
+
+// The keys Option1 to Option7 are the check boxes, not the option buttons of those names.
+inline constexpr std::array<CheckKey, 7> kChecks{{
+    {u"Option1", &FormValues::addHead},
+    {u"Option2", &FormValues::addMedia},
+    {u"Option3", &FormValues::addExtension},
+    {u"Option4", &FormValues::specifyExtension},
+    {u"Option5", &FormValues::addDate},
+    {u"Option6", &FormValues::addSize},
+    {u"Option7", &FormValues::editSeparator},
+}};
+
+inline constexpr std::array<ModeKey, 2> kModes{{
+    {u"Option8", &FormValues::dummyMode},
+    {u"Option9", &FormValues::renameMode},
+}};
+
+}  // namespace formkeys
