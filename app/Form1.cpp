@@ -353,7 +353,7 @@ void Form1::UndoLast() {
 void Form1::undoRuns(const QStringList& ids) {
     if (isRunning()) return;
     for (const QString& id : ids)
-        if (!m_undo.run(id) || m_ending) break;
+        if (m_undo.run(id) == RunOutcome::Stopped || m_ending) break;
     if (!m_ending) updateUndoCommands();
 }
 

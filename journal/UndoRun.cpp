@@ -35,10 +35,10 @@ QString UndoRun::describe(const JournalRun& run) {
         .arg(run.stepCount);
 }
 
-bool UndoRun::run(const QString& id) {
-    if (m_running) return false;
+RunOutcome UndoRun::run(const QString& id) {
+    if (m_running) return RunOutcome::NotStarted;
     const std::optional<JournalRun> journal = m_services.journals.read(id);
-    if (!journal || journal->undone) return false;
+    if (!journal || journal->undone) return RunOutcome::NotStarted;
     m_running = true;
     m_stop = Stop::None;
     const auto finished = qScopeGuard([this] { m_running = false; });
@@ -77,14 +77,14 @@ bool UndoRun::run(const QString& id) {
         progress->setValue(int(qMin<qsizetype>(done, std::numeric_limits<int>::max())));
     }
     progress->close();
-    if (m_stop == Stop::Abandon) return false;
+    if (m_stop == Stop::Abandon) return RunOutcome::Stopped;
     const bool complete = m_stop == Stop::None;
     if (complete) m_services.journals.markUndone(id);
 
     if (leftAlone == 0 && complete) {
         m_services.messages.show({QStringLiteral("元に戻しました（%1 件）。").arg(reverted),
                                   MessageButtons::Ok, MessageIcon::Information, kTitle});
-        return true;
+        return RunOutcome::Complete;
     }
     QString text = complete ? QStringLiteral("元に戻しましたが、戻せないファイルがありました。")
                             : QStringLiteral("元に戻すのを中止しました。");
@@ -93,7 +93,7 @@ bool UndoRun::run(const QString& id) {
     if (leftAlone > problems.size())
         text += QStringLiteral("\nほか %1 件").arg(leftAlone - problems.size());
     m_services.messages.show({text, MessageButtons::Ok, MessageIcon::Warning, kTitle});
-    return complete;
+    return complete ? RunOutcome::Incomplete : RunOutcome::Stopped;
 }
 
 bool UndoRun::holdsStartOf(const QString& path, const QByteArray& content) {

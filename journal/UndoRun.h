@@ -3,6 +3,7 @@
 #include "journal/JournalRun.h"
 #include "journal/JournalStore.h"
 #include "naming/ProgressWindow.h"
+#include "naming/RunOutcome.h"
 #include "platform/EventYield.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -25,8 +26,9 @@ class UndoRun {
 public:
     explicit UndoRun(UndoServices services);
 
-    // Undoes the run with this id unless it is undone already. True when it went to the end.
-    bool run(const QString& id);
+    // Undoes the run with this id unless it is undone already (NotStarted then). Incomplete
+    // when it went to the end but left files alone.
+    RunOutcome run(const QString& id);
 
     bool isRunning() const { return m_running; }
     void requestStop();

@@ -44,8 +44,8 @@ void BatchRun::abandon() {
     if (m_running) m_stop = Stop::Abandon;
 }
 
-void BatchRun::run() {
-    if (m_running) return;
+RunOutcome BatchRun::run() {
+    if (m_running) return RunOutcome::NotStarted;
     m_running = true;
     m_stop = Stop::None;
     const auto finished = qScopeGuard([this] { m_running = false; });
@@ -61,19 +61,19 @@ void BatchRun::run() {
     m_iCount = 0;
 
     const NameMode mode = selectedMode(m_values);
-    if (mode == NameMode::None) return;
+    if (mode == NameMode::None) return RunOutcome::NotStarted;
     if (mode == NameMode::Dummy) {
         if (m_values.sourceFolder.isEmpty()) {
             m_services.messages.show(checkMessage(u"作成元フォルダを指定してください"));
-            return;
+            return RunOutcome::NotStarted;
         }
         if (m_values.destinationFolder.isEmpty()) {
             m_services.messages.show(checkMessage(u"保存先フォルダを指定してください"));
-            return;
+            return RunOutcome::NotStarted;
         }
     } else if (m_values.sourceFolder.isEmpty()) {
         m_services.messages.show(checkMessage(u"リネーム元フォルダを選択してください"));
-        return;
+        return RunOutcome::NotStarted;
     }
     if (listing.error != FileError::None) {
         const QString folderWord =
@@ -82,7 +82,7 @@ void BatchRun::run() {
             {QStringLiteral("%1フォルダを開けません（%2）。\n%3")
                  .arg(folderWord, BatchReport::reason(listing.error), folderText),
              MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
-        return;
+        return RunOutcome::NotStarted;
     }
     QString journalError;
     m_journal = m_services.journals.begin(mode, sourceFolder, &journalError);
@@ -91,14 +91,16 @@ void BatchRun::run() {
             {QStringLiteral("実行の記録を書き込めないため、何も変更していません。\n%1")
                  .arg(journalError),
              MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
-        return;
+        return RunOutcome::NotStarted;
     }
-    runMode(mode, sourceFolder, listing);
+    const RunOutcome outcome = runMode(mode, sourceFolder, listing);
     m_journal->finish();
     m_journal.reset();
+    return outcome;
 }
 
-void BatchRun::runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing) {
+RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
+                             const FolderListing& listing) {
     m_destination = Destination{};
     m_dayOfLabel = {};
     std::unique_ptr<ProgressWindow> progress =
@@ -136,8 +138,12 @@ void BatchRun::runMode(NameMode mode, const QString& sourceFolder, const FolderL
     }
     progress->close();
     m_destination = Destination{};
-    if (m_stop == Stop::Abandon) return;
+    if (m_stop == Stop::Abandon) return RunOutcome::Stopped;
     m_services.messages.show(report.closingMessage(mode));
+    if (m_stop == Stop::Cancel) return RunOutcome::Stopped;
+    return report.failed() == 0 && report.skipped() == 0 && m_stop == Stop::None
+               ? RunOutcome::Complete
+               : RunOutcome::Incomplete;
 }
 
 void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,

@@ -3,6 +3,7 @@
 #include "naming/BatchWindow.h"
 #include "naming/ProgressWindow.h"
 #include "naming/RunJournal.h"
+#include "naming/RunOutcome.h"
 #include "platform/DateFormats.h"
 #include "platform/EventYield.h"
 #include "platform/FileSystem.h"
@@ -36,7 +37,7 @@ public:
     explicit BatchRun(BatchServices services);
 
     // Does nothing when a run is already in progress (a Create given during a yield).
-    void run();
+    RunOutcome run();
 
     bool isRunning() const { return m_running; }
 
@@ -63,7 +64,7 @@ private:
         QSet<QString> produced;
     };
 
-    void runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing);
+    RunOutcome runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing);
     void makeDummy(const QString& sourceFolder, const QString& entry, const QString& dateLabel,
                    const QString& sizeLabel, BatchReport& report);
     void createDummy(const QString& name, const QString& key, const QByteArray& content,

@@ -31,7 +31,7 @@ protected:
         return runs.isEmpty() ? QString() : runs.first().id;
     }
 
-    bool undoLast() { return undo.run(lastRunId()); }
+    RunOutcome undoLast() { return undo.run(lastRunId()); }
 
     QString lastMessage() const {
         return messages.shown.isEmpty() ? QString() : messages.shown.last().text;
@@ -58,7 +58,7 @@ TEST_F(UndoRunTest, UndoRemovesCreatedDummiesAndRestoresReplacedFiles) {
     run.run();
     ASSERT_EQ(destination.read(QStringLiteral("report.txt")), QByteArray("dummy\r\n"));
 
-    EXPECT_TRUE(undoLast());
+    EXPECT_EQ(undoLast(), RunOutcome::Complete);
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("report.txt")});
     EXPECT_EQ(destination.read(QStringLiteral("report.txt")), own);
     EXPECT_EQ(lastMessage(), QStringLiteral("元に戻しました（2 件）。"));
@@ -66,7 +66,7 @@ TEST_F(UndoRunTest, UndoRemovesCreatedDummiesAndRestoresReplacedFiles) {
 
     // Undone is undone: a second undo does nothing, and nothing is left to undo.
     messages.shown.clear();
-    EXPECT_FALSE(undoLast());
+    EXPECT_EQ(undoLast(), RunOutcome::NotStarted);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(journals.newestUndoable().has_value());
 }
@@ -80,7 +80,7 @@ TEST_F(UndoRunTest, UndoLeavesEverythingThatChangedSinceTheRunAndNamesIt) {
     destination.addFile(QStringLiteral("kept.txt"), "edited after the run");
     QFile::remove(destination.filePath(QStringLiteral("gone.txt")));
 
-    EXPECT_TRUE(undoLast());
+    EXPECT_EQ(undoLast(), RunOutcome::Incomplete);
     EXPECT_EQ(destination.entries(),
               (QStringList{QStringLiteral("edited.txt"), QStringLiteral("kept.txt")}));
     EXPECT_EQ(destination.read(QStringLiteral("edited.txt")), QByteArray("the user's own words"));
@@ -104,7 +104,7 @@ TEST_F(UndoRunTest, UndoRenamesBackOnlyToAFreeName) {
                                              QStringLiteral("R_b.doc")}));
     source.addFile(QStringLiteral("b.doc"), "a newcomer");
 
-    EXPECT_TRUE(undoLast());
+    EXPECT_EQ(undoLast(), RunOutcome::Incomplete);
     EXPECT_EQ(source.entries(), (QStringList{QStringLiteral("README"), QStringLiteral("R_b.doc"),
                                              QStringLiteral("a.doc"), QStringLiteral("b.doc")}));
     EXPECT_EQ(source.read(QStringLiteral("b.doc")), QByteArray("a newcomer"));
@@ -119,12 +119,12 @@ TEST_F(UndoRunTest, CancelledUndoStaysUndoableAndFinishesLater) {
     events.onYield = [this](int count) {
         if (count == 1) progress.cancel();
     };
-    EXPECT_FALSE(undoLast());
+    EXPECT_EQ(undoLast(), RunOutcome::Stopped);
     EXPECT_EQ(destination.entries().size(), 4);
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("元に戻すのを中止しました。")));
     events.onYield = nullptr;
     ASSERT_TRUE(journals.newestUndoable().has_value());
-    EXPECT_TRUE(undoLast());
+    EXPECT_EQ(undoLast(), RunOutcome::Complete);
     EXPECT_TRUE(destination.entries().isEmpty());
     EXPECT_EQ(lastMessage(), QStringLiteral("元に戻しました（4 件）。"));
 }
@@ -209,7 +209,7 @@ TEST_P(KilledRunTest, UndoAfterAKilledRunRestoresExactlyWhatWasDone) {
     ASSERT_TRUE(journal.has_value());
     EXPECT_FALSE(journal->finished);
     EXPECT_GE(journal->stepCount, changed());
-    EXPECT_TRUE(undo.run(journal->id));
+    EXPECT_EQ(undo.run(journal->id), RunOutcome::Complete);
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("元に戻しました（")))
         << lastMessage().toStdString();
     EXPECT_EQ(source.entries(), before);
