@@ -9,6 +9,7 @@
 #include "dialogs/HistoryWindow.h"
 #include "dialogs/frmAbout.h"
 #include "naming/NameComposition.h"
+#include "platform/FontFit.h"
 #include "platform/OptionButton.h"
 #include "platform/ToggleCheckBox.h"
 #include "platform/Twips.h"
@@ -49,11 +50,11 @@ void fitCaption(QAbstractButton& button, int rightLimit) {
     const int needed = button.sizeHint().width();
     if (needed <= button.width()) return;
     button.resize(qMin(needed, rightLimit - button.x()), button.height());
-    QFont font = button.font();
-    while (button.sizeHint().width() > button.width() && font.pointSizeF() > 6.5) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        button.setFont(font);
-    }
+    // The box or circle and its spacing stay; only the caption's text shrinks.
+    const int chrome = needed - button.fontMetrics().horizontalAdvance(button.text());
+    button.setFont(shrunkUntil(button.font(), [&button, chrome](const QFontMetrics& metrics) {
+        return chrome + metrics.horizontalAdvance(button.text()) <= button.width();
+    }));
 }
 
 const QString& retryMessage() {

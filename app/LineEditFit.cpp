@@ -1,16 +1,15 @@
 #include "app/LineEditFit.h"
 
+#include "platform/FontFit.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <functional>
 
 namespace {
 
-constexpr qreal kSmallestPointSize = 6.0;
-constexpr qreal kStep = 0.5;
 // QLineEdit keeps this much room free on either side of its text, inside its contents.
 constexpr int kTextSideRoom = 2;
 constexpr int kCursorWidth = 1;
@@ -37,14 +36,6 @@ QRect textArea(const QLineEdit& edit) {
 
 bool lineFits(const QFontMetrics& metrics, int height) {
     return qMax(metrics.height(), metrics.boundingRect(tallLine()).height()) <= height;
-}
-
-// Shrinks the font in half points until it fits, but not below a size that still reads.
-QFont shrunkUntil(QFont font, const std::function<bool(const QFontMetrics&)>& fits) {
-    if (font.pointSizeF() <= 0) return font;  // a pixel-sized font is left as chosen
-    while (!fits(QFontMetrics(font)) && font.pointSizeF() - kStep >= kSmallestPointSize)
-        font.setPointSizeF(font.pointSizeF() - kStep);
-    return font;
 }
 
 void setFontIfOther(QLineEdit& edit, const QFont& font) {

@@ -2,7 +2,6 @@
 
 #include "naming/BatchReport.h"
 #include "naming/NameComposition.h"
-#include "platform/CodePage932.h"
 
 #include <QScopeGuard>
 
@@ -311,7 +310,7 @@ void BatchRun::stopUnrecorded(const QString& entry, BatchReport& report) {
 
 const QByteArray& BatchRun::dummyContent(const QString& comment) {
     if (m_content.isEmpty() || comment != m_commentOfContent) {
-        m_content = codepage932::encode(comment) + QByteArrayLiteral("\r\n");
+        m_content = DummyContent(comment);
         m_commentOfContent = comment;
     }
     return m_content;

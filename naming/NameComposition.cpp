@@ -1,5 +1,7 @@
 #include "naming/NameComposition.h"
 
+#include "platform/CodePage932.h"
+
 #include <cmath>
 
 namespace {
@@ -81,4 +83,8 @@ QString PreviewText(const NameOptions& options, const QDate& today, const DateFo
                   formats.locale.toString(today, formats.longDate), QStringLiteral("123,4KB"));
     if (options.Mode == NameMode::Rename) return text + QStringLiteral(".***");
     return text + dummyExtension(options);
+}
+
+QByteArray DummyContent(const QString& comment) {
+    return codepage932::encode(comment) + QByteArrayLiteral("\r\n");
 }

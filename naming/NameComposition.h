@@ -4,6 +4,7 @@
 #include "platform/DateFormats.h"
 #include "platform/FileSystem.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -23,6 +24,9 @@ QString SizeLabel(qint64 length);
 // The new name, without folder, of one listed file; options.Mode is Dummy or Rename.
 QString ComposeName(const NameOptions& options, const QString& FileName, const QString& dateLabel,
                     const QString& sizeLabel);
+
+// The bytes of a dummy file: the comment in code page 932, then CR LF.
+QByteArray DummyContent(const QString& comment);
 
 // The sample shown by the preview label.
 QString PreviewText(const NameOptions& options, const QDate& today, const DateFormats& formats);

@@ -1,5 +1,6 @@
 #include "settings/ProfileFile.h"
 
+#include "settings/AsciiCase.h"
 #include "settings/IniValue.h"
 
 #include <QFile>
@@ -19,18 +20,6 @@ QStringView trimBlanks(QStringView text) {
     while (begin < end && isBlank(text[begin].unicode())) ++begin;
     while (end > begin && isBlank(text[end - 1].unicode())) --end;
     return text.sliced(begin, end - begin);
-}
-
-QChar asciiLower(QChar c) {
-    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
-}
-
-// Only ASCII letters fold, as the profile functions compare names.
-bool sameName(QStringView a, QStringView b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    return true;
 }
 
 // What reading makes of the text behind "=": blanks at both ends dropped, then one pair of
@@ -271,7 +260,7 @@ QString ProfileFile::valueOf(const Line& keyLine) const {
 
 qsizetype ProfileFile::findSection(QStringView section) const {
     for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].kind == Line::Kind::Section && sameName(m_lines[i].name, section)) return i;
+        if (m_lines[i].kind == Line::Kind::Section && equalsIgnoringAsciiCase(m_lines[i].name, section)) return i;
     return -1;
 }
 
@@ -284,6 +273,6 @@ qsizetype ProfileFile::sectionEnd(qsizetype header) const {
 qsizetype ProfileFile::findKey(qsizetype header, QStringView key) const {
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i)
-        if (m_lines[i].kind == Line::Kind::Key && sameName(m_lines[i].name, key)) return i;
+        if (m_lines[i].kind == Line::Kind::Key && equalsIgnoringAsciiCase(m_lines[i].name, key)) return i;
     return -1;
 }

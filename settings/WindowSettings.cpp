@@ -1,5 +1,6 @@
 #include "settings/WindowSettings.h"
 
+#include "settings/AsciiCase.h"
 #include "settings/ProfileFile.h"
 
 #include <QDir>
@@ -23,16 +24,6 @@ bool isDigits(QStringView text) {
     return true;
 }
 
-bool equalsIgnoringAsciiCase(QStringView text, QLatin1StringView lower) {
-    if (text.size() != lower.size()) return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if ((c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c) != char16_t(lower[i].unicode()))
-            return false;
-    }
-    return true;
-}
-
 // An optionally signed decimal integer in the range of a 16-bit signed integer.
 std::optional<int> toCheckValue(QStringView text) {
     bool negative = false;
@@ -51,8 +42,8 @@ std::optional<int> toCheckValue(QStringView text) {
 // "True" or "False" in any letter case, or a number: zero is false, any other number true.
 // Only zero or not matters, so a number of any length converts.
 std::optional<bool> toModeValue(QStringView text) {
-    if (equalsIgnoringAsciiCase(text, QLatin1StringView("true"))) return true;
-    if (equalsIgnoringAsciiCase(text, QLatin1StringView("false"))) return false;
+    if (equalsIgnoringAsciiCase(text, u"true")) return true;
+    if (equalsIgnoringAsciiCase(text, u"false")) return false;
     bool negative = false;
     const QStringView digits = withoutSign(text, &negative);
     if (!isDigits(digits)) return std::nullopt;
