@@ -2,6 +2,7 @@
 
 #include "dialogs/BalloonIcon.h"
 #include "dialogs/LabelFit.h"
+#include "platform/ToolWindowFlags.h"
 #include "platform/Twips.h"
 
 #include <QLabel>
@@ -11,8 +12,7 @@
 #include <algorithm>
 
 ProgressForm::ProgressForm(const ProgressFormLayout& layout)
-    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, kFixedToolWindow),
       m_label(new QLabel(layout.waitingText, this)),
       m_bar(new QProgressBar(this)),
       m_cancel(new QPushButton(QStringLiteral("中止"), this)) {

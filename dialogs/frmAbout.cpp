@@ -4,6 +4,7 @@
 #include "dialogs/LabelFit.h"
 #include "dialogs/LinkLabel.h"
 #include "dialogs/ScreenPlacement.h"
+#include "platform/ToolWindowFlags.h"
 #include "platform/Twips.h"
 #include "platform/UrlOpener.h"
 
@@ -45,9 +46,7 @@ const QString& frmAbout::mailAddress() {
 }
 
 frmAbout::frmAbout(const QIcon& programIcon, UrlOpener& opener)
-    : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_opener(opener) {
+    : QDialog(nullptr, kFixedToolWindow), m_opener(opener) {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A tool window does not keep the program alive by default; this box does, so that
