@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFrame>
 #include <QGroupBox>
@@ -74,7 +75,7 @@ Form1::Form1(Form1Services services, QString settingsPath, QWidget* parent)
                           m_services.files, m_services.journals, m_services.dateFormats}),
       m_undo(UndoServices{m_services.progress, m_services.messages, m_services.events,
                           m_services.files, m_services.journals}) {
-    setWindowTitle(QStringLiteral("Brindle"));
+    setWindowTitle(QCoreApplication::applicationName());
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -454,9 +455,9 @@ void Form1::browseInto(QLineEdit* field) {
             m_services.folders.browseForFolder(QStringLiteral("フォルダを選択してください。"));
         path = choice.path;
         if (!choice.confirmed || !path.isEmpty()) break;
-        const MessageAnswer answer =
-            m_services.messages.show({retryMessage(), MessageButtons::OkCancel,
-                                      MessageIcon::Information, QStringLiteral("Brindle")});
+        const MessageAnswer answer = m_services.messages.show(
+            {retryMessage(), MessageButtons::OkCancel, MessageIcon::Information,
+             QCoreApplication::applicationName()});
         if (answer != MessageAnswer::Ok) break;
     }
     if (!path.isEmpty()) field->setText(path);

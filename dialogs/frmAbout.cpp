@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "platform/UrlOpener.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -77,7 +78,7 @@ frmAbout::frmAbout(const QIcon& programIcon, UrlOpener& opener)
     lblDescription->setPalette(black);
     fitTextToLabel(*lblDescription);
 
-    QLabel* lblTitle = label(QStringLiteral("lblTitle"), QStringLiteral("Brindle"),
+    QLabel* lblTitle = label(QStringLiteral("lblTitle"), QCoreApplication::applicationName(),
                              twipsRect(780, 180, 1935, 285), this);
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setPalette(black);

@@ -1,11 +1,12 @@
 #include "platform/QtMessageBox.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 MessageAnswer QtMessageBox::show(const MessageRequest& request) {
     QMessageBox box;
-    box.setWindowTitle(request.title.value_or(QStringLiteral("Brindle")));
+    box.setWindowTitle(request.title.value_or(QCoreApplication::applicationName()));
     box.setText(request.text);
     switch (request.icon) {
         case MessageIcon::None:
