@@ -1,6 +1,6 @@
 #include "journal/JournalFormat.h"
 
-#include <QFile>
+#include "platform/FileNameText.h"
 
 namespace journalformat {
 
@@ -9,11 +9,11 @@ namespace {
 const QByteArray kHeader = QByteArrayLiteral("brindle-journal 1");
 
 QByteArray encodeName(const QString& name) {
-    return QFile::encodeName(name).toPercentEncoding("/");
+    return filenametext::toBytes(name).toPercentEncoding("/");
 }
 
 QString decodeName(QByteArrayView field) {
-    return QFile::decodeName(QByteArray::fromPercentEncoding(field.toByteArray()));
+    return filenametext::fromBytes(QByteArray::fromPercentEncoding(field.toByteArray()));
 }
 
 QByteArray timeText(const QDateTime& when) {

@@ -22,6 +22,18 @@ QString refusalReason(BatchReport::Refusal refusal) {
             return QStringLiteral("同じ名前の大きなファイル（16 MB超）は置き換えません");
         case BatchReport::Refusal::SourceNotRegular:
             return QStringLiteral("通常のファイルではなくなっています");
+        case BatchReport::Refusal::UnreadableName:
+            return QStringLiteral("ファイル名の文字コードを読めません");
+        case BatchReport::Refusal::TargetTaken:
+            return QStringLiteral("新しい名前はほかのファイルやフォルダに使われています");
+        case BatchReport::Refusal::NameTooLong:
+            return QStringLiteral("新しい名前が長すぎます");
+        case BatchReport::Refusal::CaseClash:
+            return QStringLiteral("大文字と小文字だけが違う名前とぶつかります");
+        case BatchReport::Refusal::FormClash:
+            return QStringLiteral("文字の正規化で同じになる名前とぶつかります");
+        case BatchReport::Refusal::ChangedSincePlan:
+            return QStringLiteral("一覧で確認した後に変更されています");
         case BatchReport::Refusal::NotRecorded:
             return QStringLiteral("実行の記録を書き込めません");
     }

@@ -21,6 +21,12 @@ public:
         TargetIsSpecial,
         TargetTooLarge,
         SourceNotRegular,
+        UnreadableName,
+        TargetTaken,
+        NameTooLong,
+        CaseClash,
+        FormClash,
+        ChangedSincePlan,
         NotRecorded,
     };
 

@@ -2,6 +2,7 @@
 
 #include "naming/BatchReport.h"
 #include "naming/NameComposition.h"
+#include "platform/FileNameText.h"
 
 #include <QScopeGuard>
 
@@ -148,7 +149,12 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
 void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
                          const QString& dateLabel, const QString& sizeLabel, BatchReport& report) {
     const QString& destinationText = m_values.destinationFolder;
-    const QString name = ComposeName(m_options, entry, dateLabel, sizeLabel);
+    const std::optional<QString> text = filenametext::readable(entry);
+    if (!text) {
+        report.addSkipped(entry, BatchReport::Refusal::UnreadableName);
+        return;
+    }
+    const QString name = ComposeName(m_options, *text, dateLabel, sizeLabel);
     // The destination can be emptied during a yield; joining an empty folder would write
     // into the root of the file system.
     if (destinationText.isEmpty()) {
@@ -261,7 +267,12 @@ void BatchRun::renameInPlace(const QString& sourceFolder, const QString& entry,
         report.addSkipped(entry, BatchReport::Refusal::SourceNotRegular);
         return;
     }
-    const QString name = ComposeName(m_options, entry, dateLabel, sizeLabel);
+    const std::optional<QString> text = filenametext::readable(entry);
+    if (!text) {
+        report.addSkipped(entry, BatchReport::Refusal::UnreadableName);
+        return;
+    }
+    const QString name = ComposeName(m_options, *text, dateLabel, sizeLabel);
     if (!isSingleFileName(name)) {
         report.addSkipped(entry, BatchReport::Refusal::InvalidName);
         return;

@@ -1,8 +1,7 @@
 #include "platform/AppendOnlyFile.h"
 
+#include "platform/FileNameText.h"
 #include "platform/PosixErrors.h"
-
-#include <QFile>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -18,7 +17,7 @@ constexpr qint64 kFirstReserve = qint64(1) << 20;
 }  // namespace
 
 std::unique_ptr<AppendOnlyFile> AppendOnlyFile::create(const QString& path, FileError* error) {
-    const int fd = ::open(QFile::encodeName(path).constData(),
+    const int fd = ::open(filenametext::toBytes(path).constData(),
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         *error = fromErrno(errno);
@@ -28,7 +27,7 @@ std::unique_ptr<AppendOnlyFile> AppendOnlyFile::create(const QString& path, File
     *error = file->reserve(kFirstReserve);
     if (*error != FileError::None) {
         file->close();
-        ::unlink(QFile::encodeName(path).constData());
+        ::unlink(filenametext::toBytes(path).constData());
         return nullptr;
     }
     return file;

@@ -1,8 +1,7 @@
 #include "platform/PosixFileSystem.h"
 
+#include "platform/FileNameText.h"
 #include "platform/PosixErrors.h"
-
-#include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -75,7 +74,7 @@ void PosixFileSystem::releaseListedFolder() {
 }
 
 PosixFileSystem::Located PosixFileSystem::locate(const QString& path) const {
-    QByteArray full = QFile::encodeName(path);
+    QByteArray full = filenametext::toBytes(path);
     const qsizetype slash = full.lastIndexOf('/');
     if (m_listedFd >= 0 && slash > 0 &&
         withoutTrailingSeparators(full.left(slash)) == m_listedFolder)
@@ -86,7 +85,7 @@ PosixFileSystem::Located PosixFileSystem::locate(const QString& path) const {
 FolderListing PosixFileSystem::listFiles(const QString& folder) {
     releaseListedFolder();
     FolderListing listing;
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = filenametext::toBytes(folder);
     const int folderFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // The listing reads a copy of the descriptor; the folder itself stays open for the run.
     const int readFd = folderFd < 0 ? -1 : ::dup(folderFd);
@@ -105,7 +104,7 @@ FolderListing PosixFileSystem::listFiles(const QString& folder) {
         const bool regular =
             entry->d_type == DT_REG || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
                                         isRegularFile(folderFd, entry->d_name));
-        if (regular) listing.names.append(QFile::decodeName(entry->d_name));
+        if (regular) listing.names.append(filenametext::fromBytes(entry->d_name));
         errno = 0;
     }
     if (errno != 0) listing.error = fromErrno(errno);
@@ -122,11 +121,11 @@ FolderListing PosixFileSystem::listFiles(const QString& folder) {
 
 QStringList PosixFileSystem::entryNames(const QString& folder) {
     QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(filenametext::toBytes(folder).constData());
     if (dir == nullptr) return names;
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        names.append(QFile::decodeName(entry->d_name));
+        names.append(filenametext::fromBytes(entry->d_name));
     }
     ::closedir(dir);
     return names;
@@ -134,7 +133,7 @@ QStringList PosixFileSystem::entryNames(const QString& folder) {
 
 std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const QString& folder) {
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (::stat(filenametext::toBytes(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
     return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
@@ -223,8 +222,8 @@ FileError PosixFileSystem::replaceFile(const QString& path, const QString& tempo
     if (!S_ISREG(st.st_mode)) return FileError::NotARegularFile;
     // The temporary file stands beside the target, so the rename stays in one file system.
     const qsizetype slash = file.name.lastIndexOf('/');
-    const QByteArray temporary =
-        (slash < 0 ? QByteArray() : file.name.left(slash + 1)) + QFile::encodeName(temporaryName);
+    const QByteArray temporary = (slash < 0 ? QByteArray() : file.name.left(slash + 1)) +
+                                 filenametext::toBytes(temporaryName);
     const int fd = createExclusive(file.folderFd, temporary.constData(), st.st_mode & 07777);
     if (fd < 0) return fromErrno(errno);
     const FileError written = fillNewFile(fd, file.folderFd, temporary.constData(), content);

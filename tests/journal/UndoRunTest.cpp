@@ -112,6 +112,32 @@ TEST_F(UndoRunTest, UndoRenamesBackOnlyToAFreeName) {
         QStringLiteral("R_b.doc：元の名前がほかのファイルに使われています")));
 }
 
+// Old Japanese discs carry code page 932 names; a name in no encoding is left alone.
+TEST_F(UndoRunTest, NamesThatAreNotUtf8AreComposedFromCodePage932AndUndoneToTheirBytes) {
+    const QByteArray sjisName = "\x83\x65\x83\x58\x83\x67.doc";  // テスト.doc
+    const QByteArray unreadable = "bad\x81.doc";
+    source.addFileNamed(sjisName, "s");
+    source.addFileNamed(unreadable, "u");
+    source.addFileNamed("a.doc", "a");
+    const QList<QByteArray> before = source.entryBytes();
+
+    run.run();
+    EXPECT_EQ(destination.entryBytes(),
+              (QList<QByteArray>{"a.txt", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.txt"}));
+    EXPECT_TRUE(lastMessage().contains(u"：ファイル名の文字コードを読めません"));
+    EXPECT_EQ(undoLast(), RunOutcome::Complete);
+
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = QStringLiteral("R");
+    run.run();
+    EXPECT_EQ(
+        source.entryBytes(),
+        (QList<QByteArray>{"R_a.doc", "R_\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.doc", unreadable}));
+    EXPECT_EQ(undoLast(), RunOutcome::Complete);
+    EXPECT_EQ(source.entryBytes(), before);
+}
+
 TEST_F(UndoRunTest, CancelledUndoStaysUndoableAndFinishesLater) {
     for (int i = 0; i < 6; ++i) source.addFile(QStringLiteral("f%1.doc").arg(i));
     run.run();

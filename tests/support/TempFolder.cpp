@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
 TempFolder::TempFolder() : m_path(m_dir.path()) {
     if (!m_dir.isValid()) ADD_FAILURE() << "cannot create a temporary folder";
 }
@@ -36,4 +43,25 @@ bool TempFolder::exists(const QString& name) const {
 QStringList TempFolder::entries() const {
     return QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+void TempFolder::addFileNamed(const QByteArray& name, const QByteArray& content) {
+    const QByteArray path = m_dir.path().toUtf8() + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const bool written = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) ==
+                                        ssize_t(content.size());
+    if (fd >= 0) ::close(fd);
+    if (!written) ADD_FAILURE() << "cannot write " << name.toHex().toStdString();
+}
+
+QList<QByteArray> TempFolder::entryBytes() const {
+    QList<QByteArray> names;
+    DIR* dir = ::opendir(m_dir.path().toUtf8().constData());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }

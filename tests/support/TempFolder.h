@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,6 +18,10 @@ public:
     QByteArray read(const QString& name) const;
     bool exists(const QString& name) const;
     QStringList entries() const;  // every name in the folder, hidden ones included, sorted
+
+    // The same for names as bytes, which need not be UTF-8.
+    void addFileNamed(const QByteArray& name, const QByteArray& content = {});
+    QList<QByteArray> entryBytes() const;  // sorted bytewise
 
 private:
     QTemporaryDir m_dir;

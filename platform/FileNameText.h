@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// File names are bytes; the program handles them as text. A name that is valid UTF-8 reads as
+// that text. Any byte that is not part of valid UTF-8 reads as a lone surrogate U+DC80 to
+// U+DCFF, which no valid name gives, so every name goes back to exactly its bytes: a file
+// whose name is not UTF-8 is still found, renamed and undone under its own name.
+namespace filenametext {
+
+QString fromBytes(QByteArrayView bytes);
+QByteArray toBytes(QStringView text);
+
+// The text a name is composed from: the name itself when it is UTF-8, else its code page 932
+// reading (old Japanese discs and archives), or nothing when it reads as neither.
+std::optional<QString> readable(const QString& name);
+
+}  // namespace filenametext
