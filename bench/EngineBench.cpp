@@ -31,11 +31,6 @@ namespace {
 const QString kComment = QStringLiteral("控えディスク 2026年 第3巻");
 const QString kOtherComment = QStringLiteral("控えディスク 2026年 第4巻");
 
-class SilentMessages : public MessageBox {
-public:
-    MessageAnswer show(const MessageRequest&) override { return MessageAnswer::Ok; }
-};
-
 void makeFiles(const QString& folder, int count) {
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
@@ -68,7 +63,7 @@ struct Engine {
           run(BatchServices{window, progress, messages, events, files, journals,
                             japaneseDateFormats()}) {}
     FakeBatchWindow window;
-    SilentMessages messages;
+    RecordingMessages messages;
     QtEventYield events;
     PosixFileSystem files;
     JournalStore journals;

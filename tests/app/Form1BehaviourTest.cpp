@@ -344,7 +344,7 @@ TEST_F(Form1Behaviour, FolderPickerCancelLeavesTheFieldAsItWas) {
     harness.folders.answers = {FolderChoice{false, QString()}};
     click(w.cmdFolder);
     EXPECT_EQ(w.txtPass->text(), u"/old");
-    EXPECT_TRUE(harness.messages.requests.isEmpty());
+    EXPECT_TRUE(harness.messages.shown.isEmpty());
     EXPECT_EQ(harness.folders.prompts, QStringList{QStringLiteral("フォルダを選択してください。")});
 }
 
@@ -365,8 +365,8 @@ TEST_F(Form1Behaviour, FolderPickerAsksAgainForAChoiceWithoutAPath) {
         w.mnuSave->trigger();
         EXPECT_EQ(w.txtPass2->text(), c.expected);
         EXPECT_TRUE(w.txtPass->text().isEmpty());
-        ASSERT_EQ(local.messages.requests.size(), 2);
-        const MessageRequest& retry = local.messages.requests.front();
+        ASSERT_EQ(local.messages.shown.size(), 2);
+        const MessageRequest& retry = local.messages.shown.front();
         EXPECT_EQ(retry.text, QStringLiteral("クリックでフォルダ選択してください。フォルダの選択を"
                                              "中止する場合はｷｬﾝｾﾙをクリックしてください。"));
         EXPECT_EQ(retry.buttons, MessageButtons::OkCancel);

@@ -81,8 +81,8 @@ TEST_F(Form1Run, CreateAsANewUserWritesTheDummiesThenSaves) {
                            QStringLiteral("b_2002年5月20日_512,Byte.txt")}));
     const QByteArray content = codepage932::encode(u"コメント\r\n2行目\r\n");
     EXPECT_EQ(folders.destination.read(QStringLiteral("a_2002年5月20日_1,1KB.txt")), content);
-    ASSERT_FALSE(harness.messages.requests.isEmpty());
-    EXPECT_EQ(harness.messages.requests.last().text, u"ダミー作成完了！");
+    ASSERT_FALSE(harness.messages.shown.isEmpty());
+    EXPECT_EQ(harness.messages.shown.last().text, u"ダミー作成完了！");
     EXPECT_EQ(harness.progress.opened, QList<NameMode>{NameMode::Dummy});
     EXPECT_TRUE(saved());
 }
@@ -103,26 +103,26 @@ TEST_F(Form1Run, TheMenuStartsARenameRunInRenameMode) {
 TEST_F(Form1Run, CreateThatStopsAtACheckStillSaves) {
     Form1& w = startShown();
     click(w.Command1);
-    ASSERT_EQ(harness.messages.requests.size(), 1);
-    EXPECT_EQ(harness.messages.requests.front().text, u"作成元フォルダを指定してください");
+    ASSERT_EQ(harness.messages.shown.size(), 1);
+    EXPECT_EQ(harness.messages.shown.front().text, u"作成元フォルダを指定してください");
     EXPECT_TRUE(saved());
 }
 
 TEST_F(Form1Run, ASecondCreateDuringTheRunIsIgnored) {
     Form1& w = startShown();
     pickFolders(w);
-    harness.events.onYield = [&] { click(w.Command1); };
+    harness.events.onYield = [&](int) { click(w.Command1); };
     click(w.Command1);
     EXPECT_EQ(harness.progress.opened.size(), 1);
     EXPECT_EQ(harness.progress.values, (QList<int>{0, 1}));
-    EXPECT_EQ(harness.messages.requests.size(), 1);
+    EXPECT_EQ(harness.messages.shown.size(), 1);
 }
 
 TEST_F(Form1Run, ExitDuringTheRunSavesOnceEndsAndProcessesNoFurtherFile) {
     Form1& w = startShown();
     pickFolders(w);
     bool savedByExit = false;
-    harness.events.onYield = [&] {
+    harness.events.onYield = [&](int) {
         click(w.Command3);
         savedByExit = saved();
         forgetSave();
@@ -131,7 +131,7 @@ TEST_F(Form1Run, ExitDuringTheRunSavesOnceEndsAndProcessesNoFurtherFile) {
     EXPECT_TRUE(savedByExit);
     EXPECT_EQ(harness.programEnds, 1);
     EXPECT_TRUE(folders.destination.entries().isEmpty());
-    EXPECT_TRUE(harness.messages.requests.isEmpty());
+    EXPECT_TRUE(harness.messages.shown.isEmpty());
     EXPECT_FALSE(saved());  // neither the Create nor a later close saves again
     w.close();
     EXPECT_FALSE(saved());
@@ -141,7 +141,7 @@ TEST_F(Form1Run, ClosingDuringTheRunSavesStopsTheRunAndCloses) {
     Form1& w = startShown();
     pickFolders(w);
     bool savedByClose = false;
-    harness.events.onYield = [&] {
+    harness.events.onYield = [&](int) {
         w.close();
         savedByClose = saved();
         forgetSave();
@@ -151,7 +151,7 @@ TEST_F(Form1Run, ClosingDuringTheRunSavesStopsTheRunAndCloses) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.isRunning());
     EXPECT_TRUE(folders.destination.entries().isEmpty());
-    EXPECT_TRUE(harness.messages.requests.isEmpty());
+    EXPECT_TRUE(harness.messages.shown.isEmpty());
     EXPECT_FALSE(saved());
     EXPECT_EQ(harness.programEnds, 0);
 }
@@ -221,7 +221,7 @@ TEST_F(Form1Run, StartInRenameModeWithoutTheExtensionFlagFreesCheck4) {
     EXPECT_FALSE(w.Check3->isEnabled());
     EXPECT_EQ(w.Check4->state(), 0);
     EXPECT_TRUE(w.Check4->isEnabled());
-    EXPECT_FALSE(harness.messages.requests.size());
+    EXPECT_FALSE(harness.messages.shown.size());
 }
 
 TEST_F(Form1Run, StartWithNeitherModeLeavesTheModeControlsFree) {
@@ -234,7 +234,7 @@ TEST_F(Form1Run, StartWithNeitherModeLeavesTheModeControlsFree) {
     EXPECT_TRUE(w.txtPass2->isEnabled());
     EXPECT_EQ(w.Label4->text(), u"概存ファイル名.txt");
     click(w.Command1);
-    EXPECT_TRUE(harness.messages.requests.isEmpty());
+    EXPECT_TRUE(harness.messages.shown.isEmpty());
     EXPECT_TRUE(harness.progress.opened.isEmpty());
 }
 

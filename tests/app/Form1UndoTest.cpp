@@ -43,13 +43,13 @@ TEST_F(Form1Undo, TheEditMenuUndoesTheNewestRunAfterARestart) {
 
     Form1& w = harness.start();
     ASSERT_TRUE(w.mnuUndo->isEnabled());
-    harness.messages.requests.clear();
+    harness.messages.shown.clear();
     // いいえ keeps everything.
     harness.messages.answers = {MessageAnswer::No};
     w.mnuUndo->trigger();
     EXPECT_EQ(destination.entries().size(), 2);
-    ASSERT_EQ(harness.messages.requests.size(), 1);
-    const MessageRequest question = harness.messages.requests[0];
+    ASSERT_EQ(harness.messages.shown.size(), 1);
+    const MessageRequest question = harness.messages.shown[0];
     EXPECT_TRUE(question.text.endsWith(QStringLiteral(" のダミー作成（2 件）を元に戻しますか？")));
     EXPECT_EQ(question.title, QStringLiteral("元に戻す"));
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
@@ -57,7 +57,7 @@ TEST_F(Form1Undo, TheEditMenuUndoesTheNewestRunAfterARestart) {
     harness.messages.answers = {MessageAnswer::Yes};
     w.mnuUndo->trigger();
     EXPECT_TRUE(destination.entries().isEmpty());
-    EXPECT_EQ(harness.messages.requests.last().text, QStringLiteral("元に戻しました（2 件）。"));
+    EXPECT_EQ(harness.messages.shown.last().text, QStringLiteral("元に戻しました（2 件）。"));
     EXPECT_FALSE(w.mnuUndo->isEnabled());
 }
 

@@ -26,15 +26,6 @@
 
 namespace {
 
-class FakeMessages : public MessageBox {
-public:
-    std::vector<MessageRequest> shown;
-    MessageAnswer show(const MessageRequest& request) override {
-        shown.push_back(request);
-        return MessageAnswer::Ok;
-    }
-};
-
 // The real yield, with a test's action first: what the user does while the run yields.
 class ScriptedYield : public EventYield {
 public:
@@ -162,7 +153,7 @@ protected:
     }
 
     void expectOneClosingMessage() const {
-        ASSERT_EQ(messages.shown.size(), 1u);
+        ASSERT_EQ(messages.shown.size(), 1);
         const bool dummy = window.form.dummyMode;
         EXPECT_EQ(messages.shown[0].text, dummy ? u"ダミー作成完了！" : u"リネーム完了！");
         EXPECT_EQ(messages.shown[0].title, dummy ? u"作成完了" : u"リネーム");
@@ -171,7 +162,7 @@ protected:
     TempFolder source;
     TempFolder destination;
     FakeBatchWindow window;
-    FakeMessages messages;
+    RecordingMessages messages;
     ScriptedYield events;
     PosixFileSystem files;
     TempFolder journalFolder;
@@ -296,7 +287,7 @@ TEST_F(ProgressRunTest, SecondRunGetsANewWindowWithAnEmptyBar) {
     };
     BatchRun run({window, progress, messages, events, files, journals, japaneseDateFormats()});
     run.run();
-    ASSERT_TRUE(messages.shown.size() == 1u);
+    ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(first.isNull()) << "the first run's window was not destroyed";
 
     TempFolder second;

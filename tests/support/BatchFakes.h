@@ -31,21 +31,27 @@ public:
     }
 };
 
-// Progress windows that show nothing; the last one's cancel can be pressed.
+// Progress windows that show nothing but note the modes opened and every value set; the last
+// one's cancel can be pressed.
 class SilentProgressWindows : public ProgressWindowFactory {
 public:
-    std::unique_ptr<ProgressWindow> open(NameMode, std::function<void()> onCancel) override {
+    std::unique_ptr<ProgressWindow> open(NameMode mode, std::function<void()> onCancel) override {
+        opened.append(mode);
         cancel = std::move(onCancel);
-        return std::make_unique<Window>();
+        return std::make_unique<Window>(values);
     }
     std::function<void()> cancel;
+    QList<NameMode> opened;
+    QList<int> values;
 
 private:
     struct Window : ProgressWindow {
+        explicit Window(QList<int>& values) : m_values(values) {}
         void setMaximum(int) override {}
         void show() override {}
-        void setValue(int) override {}
+        void setValue(int value) override { m_values.append(value); }
         void close() override {}
+        QList<int>& m_values;
     };
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/FolderBrowser.h"
+#include "platform/UrlOpener.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+
+// Stand-ins for the desktop parts of the main window, shared by the tests and the benchmark.
+
+// Answers each folder dialog with the next scripted choice, else as if cancelled.
+class ScriptedFolderBrowser : public FolderBrowser {
+public:
+    FolderChoice browseForFolder(const QString& prompt) override {
+        prompts.append(prompt);
+        if (answers.empty()) return {};
+        const FolderChoice answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QStringList prompts;
+    std::deque<FolderChoice> answers;
+};
+
+class MemoryClipboard : public Clipboard {
+public:
+    void setText(const QString& text) override { content = text; }
+    QString text() const override { return content; }
+    QString content;
+};
+
+class IgnoredUrls : public UrlOpener {
+public:
+    void open(const QString&) override {}
+};
