@@ -1,23 +1,31 @@
-// Times the batch run, with a no-op and with the real progress window (offscreen), against
-// the minimal loop, rotating the three in one process, and prints for each case the medians,
-// the cost per file and the ratios engine/loop.
+// Times what a user runs: the real main window (offscreen), set up through its own controls,
+// its Create button pressed, with a no-op and with the real progress windows, against the
+// minimal loop, rotating the three in one process. Prints for each case the medians, the cost
+// per file and the ratios to the loop. The files' dates spread over ten years, as on a disc.
 //
 //   brindle_bench [--smoke] [--files N]... [--repeat R] [--root DIR]...
 
+#include "app/CommandButton.h"
+#include "app/CommentBox.h"
+#include "app/Form1.h"
 #include "bench/MinimalLoop.h"
 #include "dialogs/ProgressWindows.h"
 #include "journal/JournalStore.h"
-#include "naming/BatchRun.h"
 #include "platform/CodePage932.h"
+#include "platform/OptionButton.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/QtEventYield.h"
+#include "platform/ToggleCheckBox.h"
 #include "tests/support/BatchFakes.h"
+#include "tests/support/WindowFakes.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,16 +39,28 @@ namespace {
 const QString kComment = QStringLiteral("控えディスク 2026年 第3巻");
 const QString kOtherComment = QStringLiteral("控えディスク 2026年 第4巻");
 
+// 2,000 characters over 40 lines, as a catalogue's notes may run.
+QString longComment() {
+    QString text;
+    for (int line = 0; text.size() < 2000; ++line)
+        text += QStringLiteral("第%1行：収録内容の説明、撮影日、担当者のメモなど\r\n").arg(line);
+    return text.left(2000);
+}
+
+// count files, each last modified on a day of its own (cycling over ten years).
 void makeFiles(const QString& folder, int count) {
     QDir().mkpath(folder);
+    const time_t now = ::time(nullptr);
     for (int i = 0; i < count; ++i) {
         const QByteArray path = QFile::encodeName(folder) + "/file" +
                                 QByteArray::number(i).rightJustified(6, '0') + ".doc";
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            if (::write(fd, "x", 1) != 1) std::perror("write");
-            ::close(fd);
-        }
+        if (fd < 0) continue;
+        if (::write(fd, "x", 1) != 1) std::perror("write");
+        const timespec when{now - time_t(i % 3650) * 86400, 0};
+        const timespec times[2] = {when, when};
+        ::futimens(fd, times);
+        ::close(fd);
     }
 }
 
@@ -56,26 +76,33 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// The engine with one kind of progress window.
+// The main window with one kind of progress window, on a settings file of its own.
 struct Engine {
-    Engine(ProgressWindowFactory& progress, const QString& journalFolder)
-        : journals(journalFolder),
-          run(BatchServices{window, progress, messages, events, files, journals,
-                            japaneseDateFormats()}) {}
-    FakeBatchWindow window;
+    Engine(ProgressWindowFactory& progress, const QString& stateFolder)
+        : journals(stateFolder + QStringLiteral("/runs")),
+          window(Form1Services{progress, messages, events, files, journals, folders, clipboard,
+                               urls, japaneseDateFormats(), [] {}},
+                 stateFolder + QStringLiteral("/Brindle.ini")) {
+        window.show();
+    }
     RecordingMessages messages;
     QtEventYield events;
     PosixFileSystem files;
     JournalStore journals;
-    BatchRun run;
+    ScriptedFolderBrowser folders;
+    MemoryClipboard clipboard;
+    IgnoredUrls urls;
+    Form1 window;
 };
 
-enum class Case { FreshDummies, SameDummiesAgain, ReplacedDummies, Rename };
+enum class Case { FreshDummies, LongComment, SameDummiesAgain, ReplacedDummies, Rename };
 
 const char* caseName(Case c) {
     switch (c) {
         case Case::FreshDummies:
             return "dummies, empty destination";
+        case Case::LongComment:
+            return "dummies, 2,000-character comment";
         case Case::SameDummiesAgain:
             return "dummies again with the same comment";
         case Case::ReplacedDummies:
@@ -101,27 +128,32 @@ double timeOnce(Case c, Engine* engine, const QString& scratch, const QString& s
     if (c == Case::SameDummiesAgain || c == Case::ReplacedDummies)
         minimal_loop::writeDummies(sourceBytes, destinationBytes, bytesOf(kComment),
                                    MinimalDummies::Create);
-    const QString comment = c == Case::ReplacedDummies ? kOtherComment : kComment;
+    const QString comment = c == Case::ReplacedDummies ? kOtherComment
+                            : c == Case::LongComment   ? longComment()
+                                                       : kComment;
     const std::string content = bytesOf(comment);
-    const MinimalDummies loopMode = c == Case::FreshDummies       ? MinimalDummies::Create
-                                    : c == Case::SameDummiesAgain ? MinimalDummies::Overwrite
-                                                                  : MinimalDummies::SafeReplace;
+    const MinimalDummies loopMode = c == Case::SameDummiesAgain  ? MinimalDummies::Overwrite
+                                    : c == Case::ReplacedDummies ? MinimalDummies::SafeReplace
+                                                                 : MinimalDummies::Create;
     QString folder = source;
     if (c == Case::Rename) {
         folder = scratch + QStringLiteral("/rename");
         makeFiles(folder, files);
     }
     if (engine != nullptr) {
-        engine->window.form.comment = comment;
-        engine->window.setMode(c == Case::Rename ? NameMode::Rename : NameMode::Dummy);
-        engine->window.form.sourceFolder = folder;
-        engine->window.form.destinationFolder = destination;
-        engine->window.form.addHead = int(c == Case::Rename);
-        engine->window.form.head = QStringLiteral("R");
+        // Through the controls, as a user would leave them; rename locks the comment box.
+        Form1& w = engine->window;
+        w.Option1->setSelected(true);
+        w.Text1->setText(comment);
+        w.txtPass->setText(folder);
+        w.txtPass2->setText(destination);
+        w.Check1->setState(c == Case::Rename ? 1 : 0);
+        w.Text4->setText(QStringLiteral("R"));
+        if (c == Case::Rename) w.Option2->setSelected(true);
     }
     const auto job = [&] {
         if (engine != nullptr)
-            engine->run.run();
+            engine->window.Command1->click();
         else if (c == Case::Rename)
             minimal_loop::renameAll(QFile::encodeName(folder).toStdString(), "R");
         else
@@ -142,11 +174,11 @@ void measure(const QString& root, int files, int repeat, Engine& withoutWindow,
     QTemporaryDir work(root + QStringLiteral("/brindle-bench-XXXXXX"));
     const QString source = work.path() + QStringLiteral("/source");
     makeFiles(source, files);
-    for (Case c :
-         {Case::FreshDummies, Case::SameDummiesAgain, Case::ReplacedDummies, Case::Rename}) {
+    for (Case c : {Case::FreshDummies, Case::LongComment, Case::SameDummiesAgain,
+                   Case::ReplacedDummies, Case::Rename}) {
         std::vector<Side> sides = {{"loop", nullptr, {}},
-                                   {"engine, no-op window", &withoutWindow, {}},
-                                   {"engine, progress window", &withWindow, {}}};
+                                   {"window, no-op progress", &withoutWindow, {}},
+                                   {"window, real progress", &withWindow, {}}};
         for (int i = 0; i < repeat; ++i) {
             // Rotate which side goes first so that none profits from a warm cache.
             for (size_t k = 0; k < sides.size(); ++k) {
@@ -168,8 +200,16 @@ void measure(const QString& root, int files, int repeat, Engine& withoutWindow,
 
 }  // namespace
 
+// The offscreen platform cannot raise a window and says so for every progress window.
+void withoutRaiseWarnings(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (message.contains(u"does not support raise()")) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(withoutRaiseWarnings);
     QApplication application(argc, argv);
     std::vector<int> counts;
     std::vector<QString> roots;
@@ -192,9 +232,9 @@ int main(int argc, char* argv[]) {
     SilentProgressWindows noOpWindows;
     ProgressWindows realWindows;
     // The journals go where a user's would: the state folder on the home disk.
-    const QTemporaryDir journals(QDir::tempPath() + QStringLiteral("/brindle-journals-XXXXXX"));
-    Engine withoutWindow(noOpWindows, journals.path() + QStringLiteral("/plain"));
-    Engine withWindow(realWindows, journals.path() + QStringLiteral("/window"));
+    const QTemporaryDir state(QDir::tempPath() + QStringLiteral("/brindle-state-XXXXXX"));
+    Engine withoutWindow(noOpWindows, state.path() + QStringLiteral("/plain"));
+    Engine withWindow(realWindows, state.path() + QStringLiteral("/window"));
     for (const QString& root : roots)
         for (int files : counts) measure(root, files, repeat, withoutWindow, withWindow);
     return 0;
