@@ -125,8 +125,10 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
         if (!details) {
             report.addFailed(entry, error);
         } else {
-            const QString dateLabel = cachedDateLabel(details->lastModified);
-            const QString sizeLabel = SizeLabel(details->length);
+            // Only the labels that the options use are worth composing.
+            const QString dateLabel =
+                m_options.AddDate ? cachedDateLabel(details->lastModified) : QString();
+            const QString sizeLabel = m_options.AddSize ? SizeLabel(details->length) : QString();
             if (mode == NameMode::Dummy)
                 makeDummy(sourceFolder, entry, dateLabel, sizeLabel, report);
             else
