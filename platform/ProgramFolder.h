@@ -7,8 +7,9 @@
 QString programFolder();
 
 // Where the settings file lives: Brindle.ini beside the program, or, when the program's folder
-// cannot be written (an installed copy), in the user's configuration folder for this
-// application. The configuration folder may not exist yet; the saver creates it.
+// cannot be written or is one of the system's program folders (an installed copy), in the
+// user's configuration folder for this application. The configuration folder may not exist
+// yet; the saver creates it.
 QString settingsFilePath();
 
 // The same choice between two given folders.

@@ -23,4 +23,13 @@ TEST(ProgramFolderTest, SettingsMoveToTheConfigurationFolderOtherwise) {
               QStringLiteral("/home/u/.config/Brindle/Brindle.ini"));
 }
 
+// An installed copy keeps its settings per user, even when the superuser could write there.
+TEST(ProgramFolderTest, AnInstalledProgramKeepsItsSettingsInTheConfigurationFolder) {
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin", "/opt/brindle"})
+        EXPECT_EQ(
+            settingsFilePath(QString::fromLatin1(folder), QStringLiteral("/home/u/.config/B")),
+            QStringLiteral("/home/u/.config/B/Brindle.ini"))
+            << folder;
+}
+
 }  // namespace
