@@ -21,10 +21,13 @@ CommentBox::CommentBox(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
+    // Every edit, typed or assigned, ends in contentsChanged, before the box's textChanged.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_text.reset(); });
 }
 
 QString CommentBox::text() const {
-    return withCrLf(document()->toRawText());
+    if (!m_text) m_text = withCrLf(document()->toRawText());
+    return *m_text;
 }
 
 void CommentBox::setText(const QString& text) {

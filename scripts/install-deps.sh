@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
     libgtest-dev
     fonts-noto-cjk
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick libxcb1-dev libxcb-xtest0-dev
     clang libclang-rt-14-dev
 )
 

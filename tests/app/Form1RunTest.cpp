@@ -13,8 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -116,6 +119,50 @@ TEST_F(Form1Run, ASecondCreateDuringTheRunIsIgnored) {
     EXPECT_EQ(harness.progress.opened.size(), 1);
     EXPECT_EQ(harness.progress.values, (QList<int>{0, 1}));
     EXPECT_EQ(harness.messages.shown.size(), 1);
+}
+
+// The run reads the comment for every file: a change during its yield before the third file
+// shows from that file on, whether assigned or typed.
+TEST_F(Form1Run, ACommentChangedDuringTheRunAppliesFromTheNextFile) {
+    folders.source.addFile(QStringLiteral("c.ppt"));
+    struct Change {
+        const char* name;
+        std::function<void(CommentBox&)> make;
+        QString expected;
+    };
+    const Change changes[] = {
+        {"setText", [](CommentBox& box) { box.setText(QStringLiteral("新")); },
+         QStringLiteral("新\r\n")},
+        {"typing",
+         [](CommentBox& box) {
+             box.setFocus();
+             box.moveCursor(QTextCursor::End);
+             QTest::keyClick(&box, Qt::Key_Return);
+             QTest::keyClicks(&box, QStringLiteral("2"));
+         },
+         QStringLiteral("旧\r\n2\r\n")},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        TempFolder destination;
+        Form1& w = startShown();
+        harness.folders.answers = {FolderChoice{true, folders.source.path()},
+                                   FolderChoice{true, destination.path()}};
+        click(w.cmdFolder);
+        click(w.Command2);
+        w.Text1->setText(QStringLiteral("旧"));
+        harness.events.count = 0;
+        // The second yield comes before the third file.
+        harness.events.onYield = [&](int yields) {
+            if (yields == 1) change.make(*w.Text1);
+        };
+        click(w.Command1);
+        harness.events.onYield = nullptr;
+        const QByteArray before = codepage932::encode(u"旧\r\n");
+        EXPECT_EQ(destination.read(QStringLiteral("a.txt")), before);
+        EXPECT_EQ(destination.read(QStringLiteral("b.txt")), before);
+        EXPECT_EQ(destination.read(QStringLiteral("c.txt")), codepage932::encode(change.expected));
+    }
 }
 
 TEST_F(Form1Run, ExitDuringTheRunSavesOnceEndsAndProcessesNoFurtherFile) {
