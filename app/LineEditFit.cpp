@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-
 namespace {
 
 // QLineEdit keeps this much room free on either side of its text, inside its contents.

@@ -260,7 +260,9 @@ QString ProfileFile::valueOf(const Line& keyLine) const {
 
 qsizetype ProfileFile::findSection(QStringView section) const {
     for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].kind == Line::Kind::Section && equalsIgnoringAsciiCase(m_lines[i].name, section)) return i;
+        if (m_lines[i].kind == Line::Kind::Section &&
+            equalsIgnoringAsciiCase(m_lines[i].name, section))
+            return i;
     return -1;
 }
 
@@ -273,6 +275,7 @@ qsizetype ProfileFile::sectionEnd(qsizetype header) const {
 qsizetype ProfileFile::findKey(qsizetype header, QStringView key) const {
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i)
-        if (m_lines[i].kind == Line::Kind::Key && equalsIgnoringAsciiCase(m_lines[i].name, key)) return i;
+        if (m_lines[i].kind == Line::Kind::Key && equalsIgnoringAsciiCase(m_lines[i].name, key))
+            return i;
     return -1;
 }
