@@ -106,6 +106,7 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
     std::unique_ptr<ProgressWindow> progress =
         m_services.progress.open(mode, [this] { requestStop(); });
     const qint64 count = listing.names.size();
+    m_listedCount = count;
     progress->setMaximum(progressNumber(count - 1));
     progress->show();
 
@@ -306,6 +307,7 @@ void BatchRun::useDestination(const QString& destinationFolder, const QString& s
     destination.isSource = identity && identity == files.folderIdentity(sourceFolder);
     const QStringList names = files.entryNames(destinationFolder);
     destination.existing.reserve(names.size());
+    destination.produced.reserve(m_listedCount);
     for (const QString& name : names)
         destination.existing.insert(destination.isSource ? name.toCaseFolded() : name);
     m_destination = std::move(destination);

@@ -85,6 +85,7 @@ private:
     bool m_running = false;
     Stop m_stop = Stop::None;
     qint64 m_iCount = 0;
+    qint64 m_listedCount = 0;  // files in the run's listing, the most a destination receives
     std::unique_ptr<RunJournal> m_journal;
     Destination m_destination;
     FormValues m_values;
