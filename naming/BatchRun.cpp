@@ -28,6 +28,24 @@ int progressNumber(qint64 value) {
                       qint64(std::numeric_limits<int>::max())));
 }
 
+// Why a row that the plan does not run is left alone.
+BatchReport::Refusal plannedRefusal(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Merges:
+            return BatchReport::Refusal::SameTarget;
+        case Verdict::TooLong:
+            return BatchReport::Refusal::NameTooLong;
+        case Verdict::CaseClash:
+            return BatchReport::Refusal::CaseClash;
+        case Verdict::FormClash:
+            return BatchReport::Refusal::FormClash;
+        case Verdict::Refused:
+            return BatchReport::Refusal::InvalidName;
+        default:
+            return BatchReport::Refusal::TargetTaken;
+    }
+}
+
 MessageRequest checkMessage(const char16_t* text) {
     return {QString::fromUtf16(text), MessageButtons::Ok, MessageIcon::None, std::nullopt};
 }
@@ -84,15 +102,7 @@ RunOutcome BatchRun::run() {
              MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
         return RunOutcome::NotStarted;
     }
-    QString journalError;
-    m_journal = m_services.journals.begin(mode, sourceFolder, &journalError);
-    if (!m_journal) {
-        m_services.messages.show(
-            {QStringLiteral("実行の記録を書き込めないため、何も変更していません。\n%1")
-                 .arg(journalError),
-             MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
-        return RunOutcome::NotStarted;
-    }
+    if (!beginJournal(mode, sourceFolder)) return RunOutcome::NotStarted;
     const RunOutcome outcome = runMode(mode, sourceFolder, listing);
     m_journal->finish();
     m_journal.reset();
@@ -139,8 +149,120 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
         progress->setValue(progressNumber(m_iCount));
         ++m_iCount;
     }
-    progress->close();
     m_destination = Destination{};
+    return finish(mode, *progress, report);
+}
+
+RunOutcome BatchRun::runPlan(const BatchPlan& plan, const QList<ListedFile>& listing,
+                             const QByteArray& dummyContent) {
+    if (m_running) return RunOutcome::NotStarted;
+    m_running = true;
+    m_stop = Stop::None;
+    const auto finished = qScopeGuard([this] { m_running = false; });
+    m_iCount = 0;
+    if (!beginJournal(plan.mode, plan.sourceFolder)) return RunOutcome::NotStarted;
+    const RunOutcome outcome = runRows(plan, listing, dummyContent);
+    m_journal->finish();
+    m_journal.reset();
+    return outcome;
+}
+
+RunOutcome BatchRun::runRows(const BatchPlan& plan, const QList<ListedFile>& listing,
+                             const QByteArray& content) {
+    m_destination = Destination{};
+    m_destination.folder = plan.destinationFolder;
+    std::unique_ptr<ProgressWindow> progress =
+        m_services.progress.open(plan.mode, [this] { requestStop(); });
+    const qint64 count = qint64(plan.order.size());
+    progress->setMaximum(progressNumber(count - 1));
+    progress->show();
+
+    BatchReport report;
+    for (m_iCount = 0; m_iCount < count; ++m_iCount) {
+        if (m_iCount % 2 == 0) m_services.events.yield();
+        if (m_stop != Stop::None) break;
+        const PlanRow& row = plan.rows[size_t(plan.order[size_t(m_iCount)])];
+        runRow(plan, row, listing[row.file], content, report);
+        if (m_stop == Stop::Unrecorded) break;
+        progress->setValue(progressNumber(m_iCount));
+    }
+    m_destination = Destination{};
+    return finish(plan.mode, *progress, report);
+}
+
+void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFile& file,
+                      const QByteArray& content, BatchReport& report) {
+    const QString& entry = file.name;
+    if (!file.details) {
+        report.addFailed(entry, file.error);
+        return;
+    }
+    if (file.text.isNull()) {
+        report.addSkipped(entry, BatchReport::Refusal::UnreadableName);
+        return;
+    }
+    if (!row.runs) {
+        report.addSkipped(entry, plannedRefusal(row.verdict));
+        return;
+    }
+    // The file as it is now, against the file the plan was made from.
+    FileError error = FileError::None;
+    const std::optional<FileDetails> now =
+        m_services.files.details(plan.sourceFolder + entry, &error);
+    if (!now) {
+        report.addFailed(entry, error);
+        return;
+    }
+    if (!now->regular) {
+        report.addSkipped(entry, BatchReport::Refusal::SourceNotRegular);
+        return;
+    }
+    if (now->length != file.details->length ||
+        now->lastModified.date != file.details->lastModified.date ||
+        now->lastModified.time != file.details->lastModified.time) {
+        report.addSkipped(entry, BatchReport::Refusal::ChangedSincePlan);
+        return;
+    }
+    if (plan.mode == NameMode::Rename) {
+        if (row.verdict == Verdict::Unchanged)
+            report.addDone();
+        else
+            renameTo(plan.sourceFolder, entry, row.target, report);
+        return;
+    }
+    switch (row.verdict) {
+        case Verdict::Replaces:
+            replaceWithDummy(row.target, row.target, content, entry, report);
+            return;
+        case Verdict::Unchanged: {
+            // Shown as already there: the file must still hold the dummy's bytes.
+            const std::optional<QByteArray> bytes = m_services.files.readFile(
+                m_destination.folder + row.target, content.size(), nullptr);
+            if (bytes && *bytes == content)
+                report.addDone();
+            else
+                report.addSkipped(entry, BatchReport::Refusal::ChangedSincePlan);
+            return;
+        }
+        default:
+            // Shown as free: made only while it is, never put over something new.
+            createDummy(row.target, row.target, content, entry, report);
+            return;
+    }
+}
+
+bool BatchRun::beginJournal(NameMode mode, const QString& sourceFolder) {
+    QString journalError;
+    m_journal = m_services.journals.begin(mode, sourceFolder, &journalError);
+    if (m_journal) return true;
+    m_services.messages.show(
+        {QStringLiteral("実行の記録を書き込めないため、何も変更していません。\n%1").arg(journalError),
+         MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+    return false;
+}
+
+RunOutcome BatchRun::finish(NameMode mode, ProgressWindow& progress, const BatchReport& report) {
+    progress.close();
     if (m_stop == Stop::Abandon) return RunOutcome::Stopped;
     m_services.messages.show(report.closingMessage(mode));
     if (m_stop == Stop::Cancel) return RunOutcome::Stopped;
@@ -284,17 +406,21 @@ void BatchRun::renameInPlace(const QString& sourceFolder, const QString& entry,
         report.addDone();
         return;
     }
-    if (!m_journal->willRename(sourceFolder, entry, name)) {
+    renameTo(sourceFolder, entry, name, report);
+}
+
+void BatchRun::renameTo(const QString& folder, const QString& entry, const QString& name,
+                        BatchReport& report) {
+    if (!m_journal->willRename(folder, entry, name)) {
         stopUnrecorded(entry, report);
         return;
     }
-    const FileError error =
-        m_services.files.renameNoReplace(sourceFolder + entry, sourceFolder + name);
+    const FileError error = m_services.files.renameNoReplace(folder + entry, folder + name);
     if (error == FileError::None) {
         report.addDone();
         return;
     }
-    m_journal->didNotHappen(sourceFolder, name);
+    m_journal->didNotHappen(folder, name);
     report.addFailed(entry, error);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "naming/BatchPlan.h"
 #include "naming/BatchWindow.h"
 #include "naming/ProgressWindow.h"
 #include "naming/RunJournal.h"
@@ -39,6 +40,13 @@ public:
     // Does nothing when a run is already in progress (a Create given during a yield).
     RunOutcome run();
 
+    // Runs plan as it was shown, on the listing it was made from: its rows in the plan's
+    // order with the names it composed, and the rows it marks as not running named as
+    // skipped. Journaled, cancelled and summed up as run() is. A file that changed since the
+    // plan is left alone, and nothing that the plan did not show as replaced is replaced.
+    RunOutcome runPlan(const BatchPlan& plan, const QList<ListedFile>& listing,
+                       const QByteArray& dummyContent);
+
     bool isRunning() const { return m_running; }
 
     // Cancel: no further file is processed; the usual closing message follows.
@@ -65,6 +73,14 @@ private:
     };
 
     RunOutcome runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing);
+    RunOutcome runRows(const BatchPlan& plan, const QList<ListedFile>& listing,
+                       const QByteArray& content);
+    void runRow(const BatchPlan& plan, const PlanRow& row, const ListedFile& file,
+                const QByteArray& content, BatchReport& report);
+    // Starts the journal, or says why it cannot and gives false.
+    bool beginJournal(NameMode mode, const QString& sourceFolder);
+    // Closes the progress window and shows the closing message, unless the program ends.
+    RunOutcome finish(NameMode mode, ProgressWindow& progress, const BatchReport& report);
     void makeDummy(const QString& sourceFolder, const QString& entry, const QString& dateLabel,
                    const QString& sizeLabel, BatchReport& report);
     void createDummy(const QString& name, const QString& key, const QByteArray& content,
@@ -74,6 +90,8 @@ private:
     void renameInPlace(const QString& sourceFolder, const QString& entry,
                        const FileDetails& details, const QString& dateLabel,
                        const QString& sizeLabel, BatchReport& report);
+    void renameTo(const QString& folder, const QString& entry, const QString& name,
+                  BatchReport& report);
     void useDestination(const QString& destinationFolder, const QString& sourceFolder);
     // The window's values afresh, and the naming options they give for mode.
     void readWindow(NameMode mode);

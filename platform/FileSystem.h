@@ -76,6 +76,10 @@ public:
 
     virtual std::optional<FolderIdentity> folderIdentity(const QString& folder) = 0;
 
+    // The longest file name, in bytes, that the folder's file system stores; none when it
+    // does not say.
+    virtual std::optional<int> maxNameBytes(const QString& folder) = 0;
+
     // Last-modified local time, length and kind of a file, following a link, in one look-up.
     virtual std::optional<FileDetails> details(const QString& path, FileError* error) = 0;
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -136,6 +137,12 @@ std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const QString& fol
     if (::stat(filenametext::toBytes(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
     return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+std::optional<int> PosixFileSystem::maxNameBytes(const QString& folder) {
+    const long limit = ::pathconf(filenametext::toBytes(folder).constData(), _PC_NAME_MAX);
+    if (limit <= 0) return std::nullopt;
+    return int(std::min(limit, long(std::numeric_limits<int>::max())));
 }
 
 std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileError* error) {

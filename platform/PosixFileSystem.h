@@ -18,6 +18,7 @@ public:
     void releaseListedFolder() override;
     QStringList entryNames(const QString& folder) override;
     std::optional<FolderIdentity> folderIdentity(const QString& folder) override;
+    std::optional<int> maxNameBytes(const QString& folder) override;
     std::optional<FileDetails> details(const QString& path, FileError* error) override;
     Entry entry(const QString& path) override;
     std::optional<QByteArray> readFile(const QString& path, qint64 limit,

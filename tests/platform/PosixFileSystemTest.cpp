@@ -362,4 +362,15 @@ TEST(PosixFileSystem, FolderIdentityIgnoresTheSpelling) {
     EXPECT_FALSE(fs.folderIdentity(folder.filePath(u"missing"_s)).has_value());
 }
 
+TEST(PosixFileSystem, MaxNameBytesIsTheLongestNameTheFolderTakes) {
+    TempFolder folder;
+    PosixFileSystem fs;
+    const std::optional<int> limit = fs.maxNameBytes(folder.path());
+    ASSERT_TRUE(limit.has_value());
+    const QString longest(*limit, u'n');
+    EXPECT_EQ(fs.createFile(folder.filePath(longest), "x"), FileError::None);
+    EXPECT_EQ(fs.createFile(folder.filePath(longest + u'n'), "x"), FileError::NameTooLong);
+    EXPECT_FALSE(fs.maxNameBytes(folder.filePath(u"missing"_s)).has_value());
+}
+
 }  // namespace

@@ -1,0 +1,370 @@
+#include "naming/BatchPlan.h"
+
+#include "naming/NameComposition.h"
+#include "naming/NameIndex.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+// The run never replaces a larger file: no dummy is ever this big.
+constexpr qint64 kLargestReplaced = qint64(16) << 20;
+
+// The run's own test: a composed name must be one file name in its folder.
+bool isSingleFileName(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(kFolderSeparator) &&
+           !name.contains(QChar(0));
+}
+
+bool longerThan(const QString& name, int maxBytes) {
+    // A UTF-16 code unit takes at most three bytes in UTF-8: most names need no encoding.
+    return name.size() * 3 > maxBytes && name.toUtf8().size() > maxBytes;
+}
+
+// What stands at a dummy's exact name, in a destination other than the source folder.
+enum class AtTarget { Free, Kept, Replaceable, SameBytes };
+
+// What is found out about one row on the way to its verdict. A group is the rows whose
+// targets are equal but for letter case; its first row holds what concerns it all.
+struct RowState {
+    qsizetype group = -1;     // the first row of the row's group
+    qsizetype waitsOn = -1;   // rename: the row whose current name this one takes
+    QString form;             // of the group, on its first row; see normalisedForm
+    bool judged = false;      // a usable new name, judged against the others; else settled
+    bool follows = false;     // an earlier row has the same name
+    bool leads = false;       // the first of several rows with one name
+    bool groupMixed = false;  // the group is spelt in several ways: each row has a case partner
+    bool groupFormClash = false;
+    bool caseClash = false;
+    bool formClash = false;
+    bool nameExists = false;  // the destination holds this very name
+    bool taken = false;       // the name is taken and stays so
+    AtTarget atTarget = AtTarget::Free;
+
+    bool blocked() const { return follows || caseClash || formClash || taken; }
+};
+
+struct FirstRow {
+    qsizetype row = -1;
+};
+
+class Planner {
+public:
+    Planner(const QList<ListedFile>& listing, NameMode mode, const QByteArray& dummyContent,
+            const DestinationState& destination, FileSystem& files)
+        : m_listing(listing),
+          m_dummyContent(dummyContent),
+          m_destination(destination),
+          m_files(files),
+          m_rename(mode == NameMode::Rename) {}
+
+    BatchPlan plan(QStringList targets);
+
+private:
+    void takeTargets(QStringList targets);
+    void groupTarget(qsizetype row, const FoldedKey& key);
+    void findFormClashes();
+    void judgeTargets();
+    void lookAtTarget(qsizetype row);
+    AtTarget lookAtDummyTarget(const QString& target) const;
+    qsizetype sourceRow(const QString& name);
+    void resolveChains();
+    void settleVerdicts();
+    void orderRows();
+
+    // How m_groups names its items, which are rows.
+    auto targetOfRow() const {
+        return [this](qsizetype row) { return QStringView(m_plan.rows[std::size_t(row)].target); };
+    }
+
+    const QList<ListedFile>& m_listing;
+    const QByteArray& m_dummyContent;
+    const DestinationState& m_destination;
+    FileSystem& m_files;
+    const bool m_rename;
+
+    BatchPlan m_plan;
+    std::vector<RowState> m_states;
+    FoldedTable m_groups;  // the first row of every group
+    // The first row of each spelling, kept only for the groups spelt in several ways.
+    QHash<QString, FirstRow> m_firstOfSpelling;
+    bool m_anyNormalised = false;
+    // Rename: the row of every listed name, made when a target is first found taken.
+    std::optional<QHash<QString, qsizetype>> m_sourceRows;
+};
+
+BatchPlan Planner::plan(QStringList targets) {
+    m_plan.mode = m_rename ? NameMode::Rename : NameMode::Dummy;
+    m_plan.sourceFolder = m_destination.sourceFolder;
+    m_plan.destinationFolder = m_destination.folder;
+    takeTargets(std::move(targets));
+    if (m_anyNormalised) findFormClashes();
+    judgeTargets();
+    resolveChains();
+    settleVerdicts();
+    orderRows();
+    for (const PlanRow& row : m_plan.rows) ++m_plan.counts[std::size_t(row.verdict)];
+    return std::move(m_plan);
+}
+
+void Planner::takeTargets(QStringList targets) {
+    const qsizetype count = m_listing.size();
+    m_plan.rows.reserve(std::size_t(count));
+    m_states.resize(std::size_t(count));
+    m_groups.reserve(count);
+    const NameIndex& existing = m_destination.names;
+    for (qsizetype i = 0; i < count; ++i) {
+        const ListedFile& file = m_listing[i];
+        PlanRow& row = m_plan.rows.emplace_back();
+        row.file = i;
+        const auto settle = [&row](Verdict verdict, bool runs) {
+            row.verdict = verdict;
+            row.runs = runs;
+        };
+        if (!file.details) {
+            settle(Verdict::Refused, false);
+            continue;
+        }
+        if (i < targets.size()) row.target = std::move(targets[i]);
+        if (!isSingleFileName(row.target)) {
+            settle(Verdict::Refused, false);
+            continue;
+        }
+        // Its own name is the file's already: nothing can clash with it.
+        if (m_rename && row.target == file.name) {
+            settle(Verdict::Unchanged, true);
+            continue;
+        }
+        if (longerThan(row.target, m_destination.maxNameBytes)) {
+            settle(Verdict::TooLong, false);
+            continue;
+        }
+        RowState& state = m_states[std::size_t(i)];
+        state.judged = true;
+        const FoldedKey key = foldedKey(row.target);
+        groupTarget(i, key);
+        if (state.follows || existing.isEmpty()) continue;
+        // A rename may change the case or the form of the file's own name.
+        const NameMatch match = existing.match(row.target, key, m_rename ? file.name : row.target);
+        state.nameExists = match.exact;
+        state.caseClash = match.caseOnly;
+        state.formClash = match.form;
+    }
+}
+
+void Planner::groupTarget(qsizetype row, const FoldedKey& key) {
+    RowState& state = m_states[std::size_t(row)];
+    const QString& target = m_plan.rows[std::size_t(row)].target;
+    const qsizetype first = m_groups.findOrAdd(target, key, row, targetOfRow());
+    if (first < 0) {
+        state.group = row;
+        state.form = normalisedForm(target, key);
+        m_anyNormalised = m_anyNormalised || !state.form.isNull();
+        return;
+    }
+    state.group = first;
+    qsizetype firstOfSpelling = first;
+    if (target != m_plan.rows[std::size_t(first)].target) {
+        m_states[std::size_t(first)].groupMixed = true;
+        qsizetype& spelt = m_firstOfSpelling[target].row;
+        if (spelt < 0) {
+            spelt = row;
+            return;
+        }
+        firstOfSpelling = spelt;
+    }
+    state.follows = true;
+    m_states[std::size_t(firstOfSpelling)].leads = true;
+}
+
+void Planner::findFormClashes() {
+    // Groups clash in form when they share their normalised text: two that normalising
+    // changes, or one that it changes and one whose folded text is that already.
+    QHash<QString, qsizetype> normalisedGroups;
+    for (const RowState& state : m_states)
+        if (!state.form.isNull()) ++normalisedGroups[state.form];
+    for (qsizetype i = 0; i < qsizetype(m_states.size()); ++i) {
+        RowState& state = m_states[std::size_t(i)];
+        if (!state.judged || state.group != i) continue;
+        if (state.form.isNull()) {
+            state.groupFormClash =
+                normalisedGroups.contains(m_plan.rows[std::size_t(i)].target.toCaseFolded());
+        } else {
+            state.groupFormClash =
+                normalisedGroups.value(state.form) > 1 ||
+                m_groups.find(state.form, foldedKey(state.form), targetOfRow()) >= 0;
+        }
+    }
+}
+
+void Planner::judgeTargets() {
+    for (qsizetype i = 0; i < qsizetype(m_states.size()); ++i) {
+        RowState& state = m_states[std::size_t(i)];
+        if (!state.judged || state.follows) continue;
+        const RowState& group = m_states[std::size_t(state.group)];
+        state.caseClash = state.caseClash || group.groupMixed;
+        state.formClash = !state.caseClash && (state.formClash || group.groupFormClash);
+        if (!state.caseClash && !state.formClash && state.nameExists) lookAtTarget(i);
+    }
+}
+
+void Planner::lookAtTarget(qsizetype row) {
+    RowState& state = m_states[std::size_t(row)];
+    const QString& target = m_plan.rows[std::size_t(row)].target;
+    if (m_rename) {
+        state.waitsOn = sourceRow(target);
+        state.taken = state.waitsOn < 0;
+    } else if (m_destination.isSource) {
+        // The run replaces nothing in the source folder.
+        state.taken = true;
+    } else {
+        state.atTarget = lookAtDummyTarget(target);
+        state.taken = state.atTarget == AtTarget::Kept;
+    }
+}
+
+AtTarget Planner::lookAtDummyTarget(const QString& target) const {
+    const QString path = m_destination.folder + target;
+    // Looked at before anything opens it: opening a device or a pipe can have effects.
+    const Entry entry = m_files.entry(path);
+    switch (entry.kind) {
+        case EntryKind::Missing:
+            return AtTarget::Free;
+        case EntryKind::Folder:
+        case EntryKind::Link:
+        case EntryKind::Special:
+            return AtTarget::Kept;
+        case EntryKind::RegularFile:
+            break;
+    }
+    if (entry.length > kLargestReplaced) return AtTarget::Kept;
+    if (entry.length != m_dummyContent.size()) return AtTarget::Replaceable;
+    FileError error = FileError::None;
+    const std::optional<QByteArray> bytes = m_files.readFile(path, kLargestReplaced, &error);
+    // Bytes that cannot be read cannot be kept for undo, so the run cannot replace them.
+    if (!bytes) return AtTarget::Kept;
+    return *bytes == m_dummyContent ? AtTarget::SameBytes : AtTarget::Replaceable;
+}
+
+qsizetype Planner::sourceRow(const QString& name) {
+    if (!m_sourceRows) {
+        m_sourceRows.emplace();
+        m_sourceRows->reserve(m_listing.size());
+        for (qsizetype i = 0; i < m_listing.size(); ++i) m_sourceRows->insert(m_listing[i].name, i);
+    }
+    return m_sourceRows->value(name, -1);
+}
+
+void Planner::resolveChains() {
+    // Every row waits on one row at most, so the rows waiting on each other form paths that
+    // end at a row that waits on none, or in a cycle.
+    enum class Walk : quint8 { NotYet, OnPath, Done };
+    std::vector<Walk> walk(m_states.size(), Walk::NotYet);
+    std::vector<qsizetype> path;
+    for (qsizetype i = 0; i < qsizetype(m_states.size()); ++i) {
+        if (m_states[std::size_t(i)].waitsOn < 0 || walk[std::size_t(i)] != Walk::NotYet) continue;
+        path.clear();
+        qsizetype end = i;
+        while (m_states[std::size_t(end)].waitsOn >= 0 && walk[std::size_t(end)] == Walk::NotYet) {
+            walk[std::size_t(end)] = Walk::OnPath;
+            path.push_back(end);
+            end = m_states[std::size_t(end)].waitsOn;
+        }
+        // A cycle cannot be ordered, and a row that does not run keeps its name: either way
+        // nobody on the path gets the name waited for.
+        const RowState& last = m_states[std::size_t(end)];
+        const bool freed = walk[std::size_t(end)] != Walk::OnPath && last.judged && !last.blocked();
+        for (const qsizetype row : path) {
+            m_states[std::size_t(row)].taken = !freed;
+            walk[std::size_t(row)] = Walk::Done;
+        }
+    }
+}
+
+void Planner::settleVerdicts() {
+    for (std::size_t i = 0; i < m_states.size(); ++i) {
+        const RowState& state = m_states[i];
+        if (!state.judged) continue;
+        PlanRow& row = m_plan.rows[i];
+        row.runs = !state.blocked();
+        if (state.follows || state.leads)
+            row.verdict = Verdict::Merges;
+        else if (state.caseClash)
+            row.verdict = Verdict::CaseClash;
+        else if (state.formClash)
+            row.verdict = Verdict::FormClash;
+        else if (state.taken)
+            row.verdict = Verdict::Exists;
+        else if (state.waitsOn >= 0)
+            row.verdict = Verdict::Chain;
+        else if (state.atTarget == AtTarget::Replaceable)
+            row.verdict = Verdict::Replaces;
+        else if (state.atTarget == AtTarget::SameBytes)
+            row.verdict = Verdict::Unchanged;
+        else if (row.target.startsWith(u'.') && !m_listing[qsizetype(i)].name.startsWith(u'.'))
+            row.verdict = Verdict::Hidden;
+        else
+            row.verdict = Verdict::Ok;
+    }
+}
+
+void Planner::orderRows() {
+    const std::size_t count = m_states.size();
+    m_plan.order.reserve(count);
+    std::vector<bool> placed(count, false);
+    const auto waitsFor = [this](qsizetype row) {
+        const RowState& state = m_states[std::size_t(row)];
+        return state.waitsOn >= 0 && !state.taken;
+    };
+    std::vector<qsizetype> path;
+    for (qsizetype i = 0; i < qsizetype(count); ++i) {
+        // The rows a row waits on, transitively, go first; resolved waits hold no cycle.
+        path.clear();
+        qsizetype row = i;
+        while (!placed[std::size_t(row)] && waitsFor(row)) {
+            path.push_back(row);
+            row = m_states[std::size_t(row)].waitsOn;
+        }
+        if (!placed[std::size_t(row)]) path.push_back(row);
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            placed[std::size_t(*it)] = true;
+            m_plan.order.push_back(*it);
+        }
+    }
+}
+
+}  // namespace
+
+BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
+                    const QByteArray& dummyContent, const DestinationState& destination,
+                    FileSystem& files) {
+    QStringList targets;
+    targets.reserve(listing.size());
+    for (const ListedFile& file : listing)
+        targets.append(file.details && !file.text.isNull()
+                           ? ComposeName(options, file.text, file.dateLabel, file.sizeLabel)
+                           : QString());
+    return planNames(listing, std::move(targets), options.Mode, dummyContent, destination, files);
+}
+
+BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
+                    const QByteArray& dummyContent, const DestinationState& destination,
+                    FileSystem& files) {
+    return Planner(listing, mode, dummyContent, destination, files).plan(std::move(targets));
+}
+
+QString planSummary(const BatchPlan& plan) {
+    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    QString text = locale.toString(qint64(plan.rows.size())) + QStringLiteral(" 件");
+    QStringList parts;
+    for (std::size_t v = 0; v < kVerdictCount; ++v) {
+        if (plan.counts[v] == 0) continue;
+        parts << verdictLabel(Verdict(v), plan.mode) + u' ' + locale.toString(plan.counts[v]);
+    }
+    if (!parts.isEmpty()) text += u'：' + parts.join(u'、');
+    return text;
+}

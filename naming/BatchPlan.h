@@ -1,0 +1,63 @@
+#pragma once
+
+#include "naming/DestinationState.h"
+#include "naming/NameOptions.h"
+#include "naming/PlanVerdict.h"
+#include "naming/SourceListing.h"
+#include "platform/FileSystem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// What a run will do with one listed file.
+struct PlanRow {
+    qsizetype file = 0;  // index into the listing
+    QString target;      // the composed name; empty when the file could not be looked at
+    Verdict verdict = Verdict::Ok;
+    // Whether a run acts on the row, or finds it already done (Unchanged). False for Exists,
+    // Refused, TooLong, CaseClash and FormClash, and for every Merges row but the first of
+    // its group. That first one is marked Merges too and runs only when nothing else of the
+    // order in Verdict stops it: its name may also clash or be taken.
+    bool runs = true;
+};
+
+// A run would skip this row.
+inline bool isProblem(const PlanRow& row) {
+    return !row.runs;
+}
+
+// The whole batch as it stands before a run.
+struct BatchPlan {
+    NameMode mode = NameMode::Dummy;
+    QString sourceFolder;  // both with their separator at the end
+    QString destinationFolder;
+    std::vector<PlanRow> rows;  // one per listed file, in listing order
+    // Every row index once, in the order a run takes them: the listing's, except that the
+    // row freeing a Chain row's name is taken before it.
+    std::vector<qsizetype> order;
+    std::array<qint64, kVerdictCount> counts{};  // rows per verdict, indexed by its value
+};
+
+// Composes every listed file's name with options (Mode is Dummy or Rename) and judges it
+// against the other names and the destination; a rename plan takes the state of the source
+// folder. Only a dummy plan looks at the file system, and only at exact target names that
+// the destination holds: a regular file there of at most 16 MiB and of the dummy's length is
+// read to tell Unchanged from Replaces (Exists when it cannot be read); nothing else is
+// opened.
+BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
+                    const QByteArray& dummyContent, const DestinationState& destination,
+                    FileSystem& files);
+
+// planBatch with the names already composed elsewhere: targets holds one per listed file, in
+// listing order; mode is Dummy or Rename.
+BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
+                    const QByteArray& dummyContent, const DestinationState& destination,
+                    FileSystem& files);
+
+// The row count and each verdict's count, e.g. "32,767 件：作成 32,700、置き換え 60、重複 7".
+QString planSummary(const BatchPlan& plan);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "naming/NameIndex.h"
+#include "platform/FileSystem.h"
+
+#include <QString>
+
+// The folder that a plan's names go into, read once and used for every plan made while the
+// folders stay the same; a change of options does not read it again.
+struct DestinationState {
+    QString sourceFolder;  // both with their separator at the end, or empty
+    QString folder;
+    bool isSource = false;   // the source folder itself, however it is spelt
+    NameIndex names;         // every entry, hidden files and folders included
+    int maxNameBytes = 255;  // the longest name the folder's file system stores
+};
+
+// Reads folder and tells whether it is sourceFolder. A rename reads the source folder
+// itself. A folder that cannot be read has no names.
+DestinationState readDestination(FileSystem& files, const QString& folder,
+                                 const QString& sourceFolder);

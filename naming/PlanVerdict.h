@@ -1,0 +1,46 @@
+#pragma once
+
+#include "naming/NameOptions.h"
+
+#include <QLatin1StringView>
+#include <QString>
+
+#include <cstddef>
+
+// What the batch plan expects for one listed file. When several apply, the first of this
+// order wins: Refused, Unchanged (a rename to the file's own name, which changes nothing and
+// so clashes with nothing), TooLong, Merges, CaseClash, FormClash, Exists, Chain, Replaces,
+// Unchanged (a dummy already there), Hidden, Ok. A name that cannot be stored comes first;
+// then the names that clash, among themselves or with the destination, which the options
+// can mend; then what the file system holds at the name; last what is only worth a look.
+// A run skips Refused, TooLong, CaseClash, FormClash and Exists rows, and every Merges row
+// but the first of its group; PlanRow::runs says which.
+enum class Verdict {
+    Ok,         // written (dummy) or renamed
+    Unchanged,  // renamed to its own name, or a dummy whose bytes are already there
+    Replaces,   // an existing regular file with other bytes is replaced; undo restores it
+    Merges,     // several listed files give this exact name; only the first of them runs
+    // The name is taken and stays so: by something that is not a listed file renamed away
+    // first (in a rename, also by one that is skipped, keeps its name or waits in a cycle),
+    // or, for a dummy, by a folder, link, pipe, device or file over 16 MiB, or by anything at
+    // all in the source folder.
+    Exists,
+    Chain,    // the name is another listed file's, which is renamed away first
+    Refused,  // not one file name in its folder, or the file could not be looked at
+    TooLong,  // longer in UTF-8 bytes than the destination's file system stores
+    Hidden,   // begins with "." although the listed file does not: out of view
+    // Differs from another target or destination entry only in letter case. A rename's own
+    // current name does not count, here or for FormClash.
+    CaseClash,
+    // The same text as another target or entry once case-folded and normalised to NFC, but
+    // not the same once only case-folded: composed and decomposed accents, say.
+    FormClash,
+};
+
+inline constexpr std::size_t kVerdictCount = std::size_t(Verdict::FormClash) + 1;
+
+// A stable ASCII code for front ends that print or parse plans: "ok", "too-long", ...
+QLatin1StringView verdictCode(Verdict verdict);
+
+// The Japanese label shown to the user; mode is Dummy or Rename.
+QString verdictLabel(Verdict verdict, NameMode mode);

@@ -1,0 +1,39 @@
+#include "naming/SourceListing.h"
+
+#include "naming/NameComposition.h"
+#include "platform/FileNameText.h"
+
+#include <QScopeGuard>
+
+QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
+                                const DateFormats& formats, FileError* listingError) {
+    const FolderListing listing = files.listFiles(folder);
+    const auto released = qScopeGuard([&files] { files.releaseListedFolder(); });
+    if (listingError != nullptr) *listingError = listing.error;
+    const QString prefix = folder.endsWith(kFolderSeparator) ? folder : folder + kFolderSeparator;
+
+    QList<ListedFile> gathered;
+    gathered.reserve(listing.names.size());
+    // Files of one folder often share their day, and the date label depends on nothing else.
+    QDate dayOfLabel;
+    QString dateLabel;
+    for (const QString& name : listing.names) {
+        ListedFile& file = gathered.emplace_back();
+        file.name = name;
+        file.text = filenametext::readable(name).value_or(QString());
+        file.details = files.details(prefix + name, &file.error);
+        if (!file.details) continue;
+        if (!file.details->regular) {
+            file.details.reset();
+            file.error = FileError::NotARegularFile;
+            continue;
+        }
+        if (dateLabel.isNull() || file.details->lastModified.date != dayOfLabel) {
+            dateLabel = DateLabel(file.details->lastModified, formats);
+            dayOfLabel = file.details->lastModified.date;
+        }
+        file.dateLabel = dateLabel;
+        file.sizeLabel = SizeLabel(file.details->length);
+    }
+    return gathered;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/DateFormats.h"
+#include "platform/FileSystem.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One file of the source folder, looked at once, with the labels its names are composed
+// from. The labels do not depend on the naming options, so a change of options only
+// composes the names again.
+struct ListedFile {
+    QString name;  // as the file system has it, for the file operations
+    // The text the new name is composed from: the name, or its code page 932 reading when the
+    // name is not UTF-8; null when it reads as neither.
+    QString text;
+    std::optional<FileDetails> details;  // none when the file could not be looked at
+    FileError error = FileError::None;   // why it could not
+    QString dateLabel;
+    QString sizeLabel;
+};
+
+// The files of folder in the order of FileSystem::listFiles. A listed name that is no longer
+// a regular file has no details (NotARegularFile): neither mode acts on it. *listingError, when
+// given, tells why the folder could not be listed, else None. The folder is let go of before
+// returning, so that its drive can be unmounted while the plan is on screen.
+QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
+                                const DateFormats& formats, FileError* listingError);
