@@ -256,7 +256,8 @@ bool BatchRun::beginJournal(NameMode mode, const QString& sourceFolder) {
     m_journal = m_services.journals.begin(mode, sourceFolder, &journalError);
     if (m_journal) return true;
     m_services.messages.show(
-        {QStringLiteral("実行の記録を書き込めないため、何も変更していません。\n%1").arg(journalError),
+        {QStringLiteral("実行の記録を書き込めないため、何も変更していません。\n%1")
+             .arg(journalError),
          MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
     return false;
 }

@@ -1,0 +1,133 @@
+#include "journal/JournalStore.h"
+#include "journal/UndoRun.h"
+#include "naming/BatchPlan.h"
+#include "naming/BatchRun.h"
+#include "naming/NameComposition.h"
+#include "platform/PosixFileSystem.h"
+#include "tests/support/BatchFakes.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Plans as the list window does, then runs the plan as its 実行 does.
+class PlanRunTest : public testing::Test {
+protected:
+    PlanRunTest() {
+        window.form.sourceFolder = source.path();
+        window.form.destinationFolder = destination.path();
+        window.form.comment = u"dummy"_s;
+    }
+
+    void plan() {
+        const FormValues& form = window.form;
+        const NameMode mode = selectedMode(form);
+        listing = gatherListing(files, form.sourceFolder, japaneseDateFormats(), nullptr);
+        content = DummyContent(form.comment);
+        const QString destinationFolder =
+            mode == NameMode::Dummy ? form.destinationFolder : form.sourceFolder;
+        shown = planBatch(listing, nameOptions(form, mode), content,
+                          readDestination(files, destinationFolder, form.sourceFolder), files);
+    }
+    RunOutcome runShown() { return run.runPlan(shown, listing, content); }
+    QString lastMessage() const { return messages.shown.last().text; }
+
+    TempFolder source;
+    TempFolder destination;
+    TempFolder journalFolder;
+    FakeBatchWindow window;
+    SilentProgressWindows progress;
+    RecordingMessages messages;
+    HookedEvents events;
+    PosixFileSystem files;
+    JournalStore journals{journalFolder.path()};
+    BatchRun run{
+        BatchServices{window, progress, messages, events, files, journals, japaneseDateFormats()}};
+    UndoRun undo{UndoServices{progress, messages, events, files, journals}};
+    QList<ListedFile> listing;
+    QByteArray content;
+    BatchPlan shown;
+};
+
+// In listing order a.doc would meet R_a.doc still there; the plan moves R_a.doc away first.
+TEST_F(PlanRunTest, AChainRenamesInThePlansOrderAndUndoesWhole) {
+    source.addFile(u"a.doc"_s, "a");
+    source.addFile(u"R_a.doc"_s, "r");
+    source.addFile(u"b.doc"_s, "b");
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = u"R"_s;
+    plan();
+    EXPECT_EQ(shown.rows[0].verdict, Verdict::Chain);
+
+    EXPECT_EQ(runShown(), RunOutcome::Complete);
+    EXPECT_EQ(source.entries(), (QStringList{u"R_R_a.doc"_s, u"R_a.doc"_s, u"R_b.doc"_s}));
+    EXPECT_EQ(source.read(u"R_a.doc"_s), "a");
+    EXPECT_EQ(lastMessage(), u"リネーム完了！");
+
+    ASSERT_TRUE(journals.newestUndoable().has_value());
+    EXPECT_EQ(undo.run(journals.newestUndoable()->id), RunOutcome::Complete);
+    EXPECT_EQ(source.entries(), (QStringList{u"R_a.doc"_s, u"a.doc"_s, u"b.doc"_s}));
+    EXPECT_EQ(source.read(u"a.doc"_s), "a");
+}
+
+TEST_F(PlanRunTest, OnlyTheFirstOfAMergeIsWrittenAndTheOthersAreNamed) {
+    source.addFile(u"a.doc"_s);
+    source.addFile(u"a.xls"_s);
+    source.addFile(u"b.doc"_s);
+    plan();
+    EXPECT_EQ(runShown(), RunOutcome::Incomplete);
+    EXPECT_EQ(destination.entries(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+    EXPECT_TRUE(lastMessage().contains(u"完了 2 件、失敗 0 件、スキップ 1 件"));
+    EXPECT_TRUE(lastMessage().contains(u"a.xls：ほかのファイルと同じ名前になります"));
+}
+
+// Between the plan and 実行 the folders can change: nothing that was not shown happens.
+TEST_F(PlanRunTest, WhatChangedSinceThePlanIsLeftAlone) {
+    source.addFile(u"edited.doc"_s, "old");
+    source.addFile(u"free.doc"_s);
+    source.addFile(u"kept.doc"_s);
+    destination.addFile(u"kept.txt"_s, "dummy\r\n");
+    plan();
+    ASSERT_EQ(shown.rows[2].verdict, Verdict::Unchanged);
+
+    QFile edited(source.filePath(u"edited.doc"_s));
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(edited.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(1, 0)),
+                                   QFileDevice::FileModificationTime));
+    destination.addFile(u"free.txt"_s, "the user's own, new since the plan");
+    destination.addFile(u"kept.txt"_s, "edited since the plan");
+
+    EXPECT_EQ(runShown(), RunOutcome::Incomplete);
+    EXPECT_FALSE(destination.exists(u"edited.txt"_s));
+    EXPECT_EQ(destination.read(u"free.txt"_s), "the user's own, new since the plan");
+    EXPECT_EQ(destination.read(u"kept.txt"_s), "edited since the plan");
+    const QString text = lastMessage();
+    EXPECT_TRUE(text.contains(u"完了 0 件、失敗 1 件、スキップ 2 件")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"edited.doc：一覧で確認した後に変更されています"));
+    EXPECT_TRUE(text.contains(u"kept.doc：一覧で確認した後に変更されています"));
+    EXPECT_TRUE(text.contains(u"free.doc：同じ名前のファイルがあります"));
+}
+
+TEST_F(PlanRunTest, RowsThatDoNotRunAreNamedWithTheirReasons) {
+    source.addFile(u"Report.doc"_s);
+    source.addFile(u"report.xls"_s);
+    source.addFile(u"sub.doc"_s);
+    QDir(destination.path()).mkdir(u"sub.txt"_s);
+    plan();
+    EXPECT_EQ(runShown(), RunOutcome::Incomplete);
+    const QString text = lastMessage();
+    EXPECT_TRUE(text.contains(u"Report.doc：大文字と小文字だけが違う名前とぶつかります"));
+    EXPECT_TRUE(text.contains(u"report.xls：大文字と小文字だけが違う名前とぶつかります"));
+    EXPECT_TRUE(text.contains(u"sub.doc：新しい名前はほかのファイルやフォルダに使われています"));
+    EXPECT_TRUE(journals.runs().isEmpty()) << "a run that changed nothing leaves no journal";
+}
+
+}  // namespace
