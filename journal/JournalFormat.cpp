@@ -2,6 +2,8 @@
 
 #include "platform/FileNameText.h"
 
+#include <QDir>
+
 namespace journalformat {
 
 namespace {
@@ -10,6 +12,13 @@ const QByteArray kHeader = QByteArrayLiteral("brindle-journal 1");
 
 QByteArray encodeName(const QString& name) {
     return filenametext::toBytes(name).toPercentEncoding("/");
+}
+
+// A folder as the journal keeps it: absolute, so that an undo from any working folder finds it.
+QString absoluteFolder(const QString& folder) {
+    if (QDir::isAbsolutePath(folder)) return folder;
+    const QString absolute = QDir::current().absoluteFilePath(folder);
+    return folder.endsWith(u'/') && !absolute.endsWith(u'/') ? absolute + u'/' : absolute;
 }
 
 QString decodeName(QByteArrayView field) {
@@ -43,11 +52,11 @@ QList<QByteArrayView> fieldsOf(QByteArrayView text) {
 QByteArray header(NameMode mode, const QString& sourceFolder, const QDateTime& started) {
     return kHeader + '\n' + line("started", {timeText(started)}) +
            line("mode", {mode == NameMode::Rename ? "rename" : "dummy"}) +
-           line("source", {encodeName(sourceFolder)});
+           line("source", {encodeName(absoluteFolder(sourceFolder))});
 }
 
 QByteArray folderLine(const QString& folder) {
-    return line("folder", {encodeName(folder)});
+    return line("folder", {encodeName(absoluteFolder(folder))});
 }
 
 QByteArray contentLine(const QByteArray& content) {

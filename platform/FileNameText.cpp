@@ -71,6 +71,23 @@ QString escapedReading(QByteArrayView bytes) {
     return text;
 }
 
+// UTF-8 of text, with each escaped byte given to put.
+template <typename Put>
+QByteArray withEscapesAs(QStringView text, Put put) {
+    if (!hasEscapes(text)) return text.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(text.size() * 3);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isEscapeAt(text, i)) continue;
+        bytes += text.sliced(start, i - start).toUtf8();
+        put(bytes, char(text[i].unicode() - kFirstEscape + 0x80));
+        start = i + 1;
+    }
+    bytes += text.sliced(start).toUtf8();
+    return bytes;
+}
+
 }  // namespace
 
 QString fromBytes(QByteArrayView bytes) {
@@ -80,18 +97,13 @@ QString fromBytes(QByteArrayView bytes) {
 }
 
 QByteArray toBytes(QStringView text) {
-    if (!hasEscapes(text)) return text.toUtf8();
-    QByteArray bytes;
-    bytes.reserve(text.size() * 3);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isEscapeAt(text, i)) continue;
-        bytes += text.sliced(start, i - start).toUtf8();
-        bytes += char(text[i].unicode() - kFirstEscape + 0x80);
-        start = i + 1;
-    }
-    bytes += text.sliced(start).toUtf8();
-    return bytes;
+    return withEscapesAs(text, [](QByteArray& bytes, char byte) { bytes += byte; });
+}
+
+QByteArray toPrintable(QStringView text) {
+    return withEscapesAs(text, [](QByteArray& bytes, char byte) {
+        bytes += "\\x" + QByteArray::number(static_cast<unsigned char>(byte), 16).toUpper();
+    });
 }
 
 std::optional<QString> readable(const QString& name) {

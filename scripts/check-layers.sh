@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
-for folder in form naming settings journal; do
+for folder in form naming settings journal cli; do
     if grep -qE 'Qt6::(Widgets|Gui)|brindle_(platform_ui|dialogs|app)' "$folder/CMakeLists.txt"; then
         echo "$folder links a widget or GUI library" >&2
         status=1

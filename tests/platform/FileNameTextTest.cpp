@@ -28,6 +28,12 @@ TEST(FileNameText, UnicodeNamesReadAsThemselves) {
     EXPECT_EQ(toBytes(QStringLiteral("写真.jpg")), QByteArray("\xE5\x86\x99\xE7\x9C\x9F.jpg"));
 }
 
+TEST(FileNameText, PrintableNamesShowTheBytesThatAreNotUtf8) {
+    EXPECT_EQ(toPrintable(fromBytes("bad\x81.doc")), QByteArray("bad\\x81.doc"));
+    EXPECT_EQ(toPrintable(fromBytes("\xE5\x86\x99\xFF")), QByteArray("\xE5\x86\x99\\xFF"));
+    EXPECT_EQ(toPrintable(QStringLiteral("写真")), QByteArray("\xE5\x86\x99\xE7\x9C\x9F"));
+}
+
 TEST(FileNameText, NamesComposeFromUtf8ElseCodePage932ElseNothing) {
     const struct {
         QByteArray bytes;

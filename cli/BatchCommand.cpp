@@ -1,0 +1,229 @@
+#include "cli/BatchCommand.h"
+
+#include "cli/CommandLine.h"
+#include "cli/InterruptYield.h"
+#include "cli/TerminalMessages.h"
+#include "cli/TerminalProgress.h"
+#include "cli/WindowStartUp.h"
+#include "journal/JournalStore.h"
+#include "journal/UndoRun.h"
+#include "naming/BatchPlan.h"
+#include "naming/BatchReport.h"
+#include "naming/BatchRun.h"
+#include "naming/NameComposition.h"
+#include "platform/FileNameText.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum ExitStatus { kAllDone = 0, kSomeLeft = 1, kNothingDone = 2 };
+
+void writeTo(std::FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+}
+
+int failWith(const QString& message) {
+    writeTo(stderr, QStringLiteral("brindle-batch: %1\n").arg(message));
+    return kNothingDone;
+}
+
+int exitStatusOf(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::NotStarted:
+            return kNothingDone;
+        case RunOutcome::Complete:
+            return kAllDone;
+        case RunOutcome::Incomplete:
+        case RunOutcome::Stopped:
+            break;
+    }
+    return kSomeLeft;
+}
+
+QString withoutSeparator(const QString& folder) {
+    return folder.size() > 1 && folder.endsWith(kFolderSeparator) ? folder.chopped(1) : folder;
+}
+
+// A name in a line of the plan, in UTF-8 and on one line: a backslash, a tab and a line break
+// are written as \\\\, \\t, \\n and \\r, and a byte of a name that is not UTF-8 as \\xHH.
+QByteArray planField(QString name) {
+    name.replace(u'\\', u"\\\\"_s)
+        .replace(u'\t', u"\\t"_s)
+        .replace(u'\n', u"\\n"_s)
+        .replace(u'\r', u"\\r"_s);
+    return filenametext::toPrintable(name);
+}
+
+// The window's own values stand in for the window: the command line reads them once.
+class FixedWindow : public BatchWindow {
+public:
+    explicit FixedWindow(FormValues values) : m_values(std::move(values)) {}
+    FormValues values() const override { return m_values; }
+
+private:
+    FormValues m_values;
+};
+
+class BatchCommand {
+public:
+    explicit BatchCommand(const CommandLine& line) : m_line(line) {}
+
+    int run() {
+        if (m_line.help) {
+            writeTo(stdout, usageText());
+            return kAllDone;
+        }
+        if (m_line.version) {
+            writeTo(
+                stdout,
+                QStringLiteral("brindle-batch %1\n").arg(QCoreApplication::applicationVersion()));
+            return kAllDone;
+        }
+        if (m_line.history) return showHistory();
+        if (m_line.undo) return undo();
+        return planAndRun();
+    }
+
+private:
+    int showHistory() {
+        for (const JournalRun& run : m_journals.runs()) {
+            if (run.undone) continue;
+            // A rename has no folder of its own to write to: its files stay where they are.
+            const QString destination = run.destinationFolders.isEmpty()
+                                            ? run.sourceFolder
+                                            : run.destinationFolders.first();
+            writeTo(stdout,
+                    QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+                        .arg(run.id, run.started.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                             run.mode == NameMode::Rename ? QStringLiteral("rename")
+                                                          : QStringLiteral("dummy"))
+                        .arg(run.stepCount)
+                        .arg(withoutSeparator(run.sourceFolder), withoutSeparator(destination)));
+        }
+        return kAllDone;
+    }
+
+    int undo() {
+        std::optional<JournalRun> journal =
+            m_line.undoId.isEmpty() ? m_journals.newestUndoable() : m_journals.read(m_line.undoId);
+        if (!journal) {
+            return failWith(
+                m_line.undoId.isEmpty()
+                    ? QStringLiteral("元に戻せる実行がありません。")
+                    : QStringLiteral("その ID の実行はありません: %1").arg(m_line.undoId));
+        }
+        if (journal->undone)
+            return failWith(
+                QStringLiteral("この実行はもう元に戻してあります: %1").arg(journal->id));
+        UndoRun undo(UndoServices{m_progress, m_messages, m_events, m_files, m_journals});
+        m_events.onInterrupt([&undo] { undo.requestStop(); });
+        return exitStatusOf(undo.run(journal->id));
+    }
+
+    // The window's values after start-up on the settings file, with the options' overrides.
+    std::optional<FormValues> values() {
+        const QString path = m_line.settingsFile.value_or(settingsFilePath());
+        const QFileInfo file(path);
+        // The window's own file may not exist yet; one that was named must.
+        if (m_line.settingsFile || file.exists()) {
+            QFile readable(path);
+            if (!file.isFile() || !readable.open(QIODevice::ReadOnly)) {
+                failWith(QStringLiteral("設定ファイルを読めません: %1").arg(path));
+                return std::nullopt;
+            }
+        }
+        FormValues values = windowValuesAfterStartUp(path);
+        if (m_line.sourceFolder) values.sourceFolder = *m_line.sourceFolder;
+        if (m_line.destinationFolder) values.destinationFolder = *m_line.destinationFolder;
+        if (m_line.mode) {
+            values.dummyMode = *m_line.mode == NameMode::Dummy;
+            values.renameMode = *m_line.mode == NameMode::Rename;
+        }
+        return values;
+    }
+
+    int planAndRun() {
+        const std::optional<FormValues> read = values();
+        if (!read) return kNothingDone;
+        const FormValues& form = *read;
+        const NameMode mode = selectedMode(form);
+        const bool dummy = mode == NameMode::Dummy;
+        const QString sourceWord = dummy ? QStringLiteral("作成元") : QStringLiteral("リネーム元");
+        if (mode == NameMode::None)
+            return failWith(QStringLiteral(
+                "モードが選ばれていません。--mode dummy か --mode rename を指定してください。"));
+        if (form.sourceFolder.isEmpty())
+            return failWith(
+                QStringLiteral("%1フォルダが指定されていません（--source）。").arg(sourceWord));
+        if (dummy && form.destinationFolder.isEmpty())
+            return failWith(
+                QStringLiteral("保存先フォルダが指定されていません（--destination）。"));
+
+        FileError error = FileError::None;
+        const QList<ListedFile> listing =
+            gatherListing(m_files, form.sourceFolder, m_dateFormats, &error);
+        if (error != FileError::None)
+            return failWith(QStringLiteral("%1フォルダを開けません（%2）: %3")
+                                .arg(sourceWord, BatchReport::reason(error), form.sourceFolder));
+        const QString destinationFolder = dummy ? form.destinationFolder : form.sourceFolder;
+        if (dummy && !m_files.folderIdentity(destinationFolder))
+            return failWith(
+                QStringLiteral("保存先フォルダを開けません: %1").arg(form.destinationFolder));
+
+        const QByteArray content = DummyContent(form.comment);
+        const BatchPlan plan =
+            planBatch(listing, nameOptions(form, mode), content,
+                      readDestination(m_files, destinationFolder, form.sourceFolder), m_files);
+        if (m_line.dryRun) return printPlan(plan, listing);
+
+        FixedWindow window(form);
+        BatchRun run(BatchServices{window, m_progress, m_messages, m_events, m_files, m_journals,
+                                   m_dateFormats});
+        m_events.onInterrupt([&run] { run.requestStop(); });
+        return exitStatusOf(run.runPlan(plan, listing, content));
+    }
+
+    int printPlan(const BatchPlan& plan, const QList<ListedFile>& listing) {
+        QByteArray lines;
+        bool problems = false;
+        for (const PlanRow& row : plan.rows) {
+            lines += planField(listing[row.file].name) + '\t' + planField(row.target) + '\t' +
+                     QByteArrayView(verdictCode(row.verdict)) + '\n';
+            problems = problems || isProblem(row);
+        }
+        std::fwrite(lines.constData(), 1, size_t(lines.size()), stdout);
+        writeTo(stderr, planSummary(plan) + u'\n');
+        return problems ? kSomeLeft : kAllDone;
+    }
+
+    const CommandLine& m_line;
+    PosixFileSystem m_files;
+    JournalStore m_journals{JournalStore::defaultFolder()};
+    TerminalProgress m_progress;
+    TerminalMessages m_messages;
+    InterruptYield m_events;
+    DateFormats m_dateFormats = systemDateFormats();
+};
+
+}  // namespace
+
+int runBatchCommand(const QStringList& arguments) {
+    QString error;
+    const std::optional<CommandLine> line = parseCommandLine(arguments, &error);
+    if (!line) {
+        writeTo(stderr, QStringLiteral(
+                            "brindle-batch: %1\n詳しくは brindle-batch --help を見てください。\n")
+                            .arg(error));
+        return kNothingDone;
+    }
+    return BatchCommand(*line).run();
+}

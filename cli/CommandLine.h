@@ -1,0 +1,29 @@
+#pragma once
+
+#include "naming/NameOptions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What brindle-batch was asked to do.
+struct CommandLine {
+    std::optional<QString> settingsFile;
+    std::optional<QString> sourceFolder;
+    std::optional<QString> destinationFolder;
+    std::optional<NameMode> mode;
+    bool dryRun = false;
+    bool history = false;
+    bool undo = false;
+    QString undoId;  // empty: the newest run not undone yet
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments that follow the program's name. Options take their value as the next
+// argument or after "=". Gives nothing and sets error, naming what was wrong, on bad usage.
+std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QString* error);
+
+// The usage text of --help.
+QString usageText();

@@ -1,0 +1,74 @@
+#include "cli/TerminalProgress.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <unistd.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int kBarWidth = 30;
+// A terminal redraws slowly; a line ten times a second is enough to see it move.
+constexpr qint64 kRedrawMilliseconds = 100;
+
+class TerminalBar : public ProgressWindow {
+public:
+    explicit TerminalBar(NameMode mode)
+        : m_caption(mode == NameMode::Rename ? QStringLiteral("リネーム中")
+                                             : QStringLiteral("ダミー作成中")) {}
+    ~TerminalBar() override { close(); }
+
+    void setMaximum(int maximum) override { m_maximum = maximum; }
+    void show() override {
+        m_shown = true;
+        m_sinceDrawn.start();
+        draw();
+    }
+    void setValue(int value) override {
+        m_value = value;
+        if (m_shown && m_sinceDrawn.elapsed() >= kRedrawMilliseconds) draw();
+    }
+    void close() override {
+        if (!m_shown) return;
+        m_shown = false;
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+    }
+
+private:
+    void draw() {
+        const qint64 total = qint64(m_maximum) + 1;
+        const qint64 done = m_value < 0 ? 0 : qint64(m_value) + 1;
+        const int filled = total > 0 ? int(done * kBarWidth / total) : kBarWidth;
+        const QString line =
+            QStringLiteral("\r%1 [%2%3] %4/%5")
+                .arg(m_caption, QString(filled, u'#'), QString(kBarWidth - filled, u'.'))
+                .arg(done)
+                .arg(total);
+        std::fputs(line.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        m_sinceDrawn.restart();
+    }
+
+    QString m_caption;
+    int m_maximum = 0;
+    int m_value = -1;
+    bool m_shown = false;
+    QElapsedTimer m_sinceDrawn;
+};
+
+class NoBar : public ProgressWindow {
+public:
+    void setMaximum(int) override {}
+    void show() override {}
+    void setValue(int) override {}
+    void close() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressWindow> TerminalProgress::open(NameMode mode, std::function<void()>) {
+    if (!::isatty(STDERR_FILENO)) return std::make_unique<NoBar>();
+    return std::make_unique<TerminalBar>(mode);
+}

@@ -1,0 +1,247 @@
+#include "journal/JournalStore.h"
+#include "naming/BatchRun.h"
+#include "platform/CodePage932.h"
+#include "platform/PosixFileSystem.h"
+#include "tests/support/BatchFakes.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct Result {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// brindle-batch as a script runs it, with its own state and configuration folders.
+class BatchCommandTest : public testing::Test {
+protected:
+    BatchCommandTest() { writeSettings("[ValueSection]\r\nOption8=True\r\n"); }
+
+    Result batch(QStringList arguments) {
+        arguments.prepend(settings);
+        arguments.prepend(u"--settings"_s);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_STATE_HOME"_s, state.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, state.filePath(u"config"_s));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(BRINDLE_BATCH_PATH), arguments);
+        if (!process.waitForFinished(60000)) ADD_FAILURE() << "brindle-batch did not end";
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+    Result dryRun(const QString& mode) {
+        return batch({u"--dry-run"_s, u"--source"_s, source.path(), u"--destination"_s,
+                      destination.path(), u"--mode"_s, mode});
+    }
+    void writeSettings(const QByteArray& bytes) {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    static QByteArray withHead(const QString& head) {
+        return "[TextSection]\r\nHead=" + codepage932::encode(head) +
+               "\r\nComment=c\r\n[ValueSection]\r\nOption1=1\r\nOption8=True\r\n";
+    }
+
+    TempFolder source;
+    TempFolder destination;
+    TempFolder state;
+    const QString settings = state.filePath(u"Brindle.ini"_s);
+};
+
+TEST_F(BatchCommandTest, ADryRunPrintsOneLinePerFileWithItsVerdictAndTouchesNothing) {
+    const QString tooLong = QString(250, u'L') + u".doc";
+    writeSettings(withHead(u"H"_s));
+    for (const QString& name :
+         {u"ok.doc"_s, u"same.doc"_s, u"other.doc"_s, u"m.doc"_s, u"m.xls"_s, u"dir.doc"_s,
+          u"Case.doc"_s, u"case.xls"_s, u"\u00E9.doc"_s, u"e\u0301.xls"_s, tooLong})
+        source.addFile(name);
+    source.addFileNamed("bad\x81.doc");  // reads as neither UTF-8 nor code page 932
+    destination.addFile(u"H_same.txt"_s, "c\r\n");
+    destination.addFile(u"H_other.txt"_s, "the user's own");
+    QDir(destination.path()).mkdir(u"H_dir.txt"_s);
+    const QList<QByteArray> before = destination.entryBytes();
+
+    const Result result = dryRun(u"dummy"_s);
+    EXPECT_EQ(result.status, 1);
+    // In the listing's order, letter case folded; the name in no encoding shows its bytes.
+    const QByteArray expected =
+        "bad\\x81.doc\t\trefused\n"
+        "Case.doc\tH_Case.txt\tcase-clash\n"
+        "case.xls\tH_case.txt\tcase-clash\n"
+        "dir.doc\tH_dir.txt\texists\n"
+        "e\xCC\x81.xls\tH_e\xCC\x81.txt\tform-clash\n" +
+        tooLong.toUtf8() + "\tH_" + QByteArray(250, 'L') +
+        ".txt\ttoo-long\n"
+        "m.doc\tH_m.txt\tmerges\n"
+        "m.xls\tH_m.txt\tmerges\n"
+        "ok.doc\tH_ok.txt\tok\n"
+        "other.doc\tH_other.txt\treplaces\n"
+        "same.doc\tH_same.txt\tunchanged\n"
+        "\xC3\xA9.doc\tH_\xC3\xA9.txt\tform-clash\n";
+    EXPECT_EQ(result.out.toStdString(), expected.toStdString());
+    EXPECT_TRUE(result.err.contains("12 件："));
+    EXPECT_EQ(destination.entryBytes(), before);
+    EXPECT_FALSE(QDir(state.filePath(u"Brindle"_s)).exists()) << "a dry run keeps no journal";
+}
+
+TEST_F(BatchCommandTest, ADryRunOfRenamesOrdersChainsAndShowsHiddenNames) {
+    writeSettings(withHead(u"R"_s));
+    for (const char* name : {"a.doc", "R_a.doc", "b.doc"})
+        source.addFile(QString::fromLatin1(name));
+    QDir(source.path()).mkdir(u"R_b.doc"_s);
+    Result result = dryRun(u"rename"_s);
+    EXPECT_EQ(result.out,
+              "a.doc\tR_a.doc\tchain\n"
+              "b.doc\tR_b.doc\texists\n"
+              "R_a.doc\tR_R_a.doc\tok\n");
+    EXPECT_EQ(result.status, 1);
+
+    writeSettings(withHead(u"."_s));
+    result = dryRun(u"rename"_s);
+    EXPECT_EQ(result.out,
+              "a.doc\t._a.doc\thidden\n"
+              "b.doc\t._b.doc\thidden\n"
+              "R_a.doc\t._R_a.doc\thidden\n");
+    EXPECT_EQ(result.status, 0) << "a hidden name is worth a look, not a skip";
+}
+
+TEST_F(BatchCommandTest, ExitStatusSaysWhetherEverythingNothingOrSomeWasDone) {
+    source.addFile(u"a.doc"_s);
+    const QString missing = source.filePath(u"missing"_s);
+    const struct {
+        const char* what;
+        QByteArray settings;
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {"every file done",
+         "[ValueSection]\r\nOption8=True\r\n",
+         {u"--source"_s, source.path(), u"--destination"_s, destination.path()},
+         0},
+        {"the same run again",
+         "[ValueSection]\r\nOption8=True\r\n",
+         {u"--source"_s, source.path(), u"--destination"_s, destination.path()},
+         0},
+        {"an unknown option", {}, {u"--colour"_s}, 2},
+        {"a value missing", {}, {u"--source"_s}, 2},
+        {"a bad mode", {}, {u"--mode"_s, u"copy"_s}, 2},
+        {"two commands", {}, {u"--history"_s, u"--dry-run"_s}, 2},
+        {"no mode selected",
+         "[ValueSection]\r\nOption8=False\r\nOption9=False\r\n",
+         {u"--source"_s, source.path(), u"--destination"_s, destination.path()},
+         2},
+        {"an empty source field",
+         "[ValueSection]\r\nOption8=True\r\n",
+         {u"--destination"_s, destination.path()},
+         2},
+        {"an empty destination field",
+         "[ValueSection]\r\nOption8=True\r\n",
+         {u"--source"_s, source.path()},
+         2},
+        {"a missing source folder", {}, {u"--source"_s, missing, u"--destination"_s, missing}, 2},
+        {"a missing destination folder",
+         {},
+         {u"--source"_s, source.path(), u"--destination"_s, missing},
+         2},
+        {"nothing to undo", {}, {u"--undo"_s, u"20000101-000000-000"_s}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.settings.isNull()) writeSettings(c.settings);
+        const Result result = batch(c.arguments);
+        EXPECT_EQ(result.status, c.status) << result.err.toStdString();
+        if (c.status == 2) {
+            EXPECT_TRUE(result.err.startsWith("brindle-batch: "));
+        }
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    }
+    // The second case met the first one's dummy, identical: done again, nothing skipped.
+    EXPECT_EQ(destination.entries(), QStringList{u"a.txt"_s});
+
+    const Result unreadable = batch({u"--settings"_s, missing, u"--source"_s, source.path(),
+                                     u"--destination"_s, destination.path()});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_TRUE(unreadable.err.contains(missing.toUtf8()));
+
+    destination.addFile(u"b.txt"_s);
+    QDir(destination.path()).mkdir(u"c.txt"_s);
+    source.addFile(u"c.doc"_s);
+    EXPECT_EQ(batch({u"--source"_s, source.path(), u"--destination"_s, destination.path()}).status,
+              1);
+}
+
+TEST_F(BatchCommandTest, ARunShowsInTheHistoryAndUndoRestoresTheFolderExactly) {
+    writeSettings(withHead(u"R"_s));
+    for (const char* name : {"a.doc", "R_a.doc", "b.doc"})
+        source.addFile(QString::fromLatin1(name), name);
+    const QStringList before = source.entries();
+
+    // Relative folders, as typed in a shell: the journal must still find them from elsewhere.
+    const Result run = [&] {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(source.path() + u"/..");
+        const Result r =
+            batch({u"--source"_s, QDir(source.path()).dirName(), u"--mode"_s, u"rename"_s});
+        QDir::setCurrent(previous);
+        return r;
+    }();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("リネーム完了！"));
+    EXPECT_EQ(source.entries(), (QStringList{u"R_R_a.doc"_s, u"R_a.doc"_s, u"R_b.doc"_s}));
+
+    const Result history = batch({u"--history"_s});
+    EXPECT_EQ(history.status, 0);
+    const QList<QByteArray> fields = history.out.trimmed().split('\t');
+    ASSERT_EQ(fields.size(), 6) << history.out.toStdString();
+    EXPECT_EQ(fields[2], "rename");
+    EXPECT_EQ(fields[3], "3");
+    EXPECT_EQ(fields[4], source.path().toUtf8());
+    EXPECT_EQ(fields[5], source.path().toUtf8());
+    EXPECT_TRUE(QDateTime::fromString(QString::fromUtf8(fields[1]), Qt::ISODate).isValid());
+
+    const Result undone = batch({u"--undo"_s, QString::fromUtf8(fields[0])});
+    EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
+    EXPECT_TRUE(undone.err.contains("元に戻しました（3 件）。"));
+    EXPECT_EQ(source.entries(), before);
+    EXPECT_EQ(source.read(u"a.doc"_s), "a.doc");
+    EXPECT_TRUE(batch({u"--history"_s}).out.isEmpty());
+    EXPECT_EQ(batch({u"--undo"_s}).status, 2) << "nothing is left to undo";
+}
+
+// The window's runs go into the same journals: the command line undoes them too.
+TEST_F(BatchCommandTest, ARunOfTheWindowIsUndoneFromTheCommandLine) {
+    source.addFile(u"a.doc"_s);
+    destination.addFile(u"a.txt"_s, "the user's own");
+    {
+        FakeBatchWindow window;
+        window.form.sourceFolder = source.path();
+        window.form.destinationFolder = destination.path();
+        SilentProgressWindows progress;
+        RecordingMessages messages;
+        HookedEvents events;
+        PosixFileSystem files;
+        JournalStore journals(state.filePath(u"Brindle/runs"_s));
+        BatchRun(BatchServices{window, progress, messages, events, files, journals,
+                               japaneseDateFormats()})
+            .run();
+    }
+    ASSERT_EQ(destination.read(u"a.txt"_s), "\r\n");
+    const Result undone = batch({u"--undo"_s});
+    EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
+    EXPECT_EQ(destination.read(u"a.txt"_s), "the user's own");
+}
+
+}  // namespace
