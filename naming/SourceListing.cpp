@@ -3,6 +3,7 @@
 #include "naming/NameComposition.h"
 #include "platform/FileNameText.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
@@ -14,9 +15,8 @@ QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
 
     QList<ListedFile> gathered;
     gathered.reserve(listing.names.size());
-    // Files of one folder often share their day, and the date label depends on nothing else.
-    QDate dayOfLabel;
-    QString dateLabel;
+    // Files of one folder share few days, and the date label depends on nothing else.
+    QHash<qint64, QString> dateLabels;
     for (const QString& name : listing.names) {
         ListedFile& file = gathered.emplace_back();
         file.name = name;
@@ -28,11 +28,12 @@ QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
             file.error = FileError::NotARegularFile;
             continue;
         }
-        if (dateLabel.isNull() || file.details->lastModified.date != dayOfLabel) {
-            dateLabel = DateLabel(file.details->lastModified, formats);
-            dayOfLabel = file.details->lastModified.date;
-        }
-        file.dateLabel = dateLabel;
+        const QDate day = file.details->lastModified.date;
+        auto label = dateLabels.find(day.toJulianDay());
+        if (label == dateLabels.end())
+            label = dateLabels.insert(day.toJulianDay(),
+                                      DateLabel(file.details->lastModified, formats));
+        file.dateLabel = *label;
         file.sizeLabel = SizeLabel(file.details->length);
     }
     return gathered;

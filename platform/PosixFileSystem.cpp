@@ -152,8 +152,7 @@ std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileErr
         if (error != nullptr) *error = fromErrno(errno);
         return std::nullopt;
     }
-    std::tm local{};
-    ::localtime_r(&st.st_mtim.tv_sec, &local);
+    const std::tm local = m_localTimes.local(st.st_mtim.tv_sec);
     FileDetails result;
     result.lastModified.date = QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     result.lastModified.time = QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileSystem.h"
+#include "platform/LocalTimes.h"
 
 #include <QByteArray>
 
@@ -39,4 +40,5 @@ private:
 
     QByteArray m_listedFolder;
     int m_listedFd = -1;
+    LocalTimes m_localTimes;
 };

@@ -1,0 +1,157 @@
+// Times the batch plan for a large folder: reading it (the listing with one look-up per file
+// and the destination) and planning, against a bare listing with one stat per file, side by
+// side in one process; then recomposing every target after an option change, per file.
+//
+//   brindle_plan_bench [--smoke] [--files N]... [--repeat R] [--root DIR]...
+
+#include "naming/BatchPlan.h"
+#include "naming/NameComposition.h"
+#include "platform/PosixFileSystem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void makeFiles(const QString& folder, int count) {
+    QDir().mkpath(folder);
+    const time_t now = ::time(nullptr);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray path = QFile::encodeName(folder) + "/photo" +
+                                QByteArray::number(i).rightJustified(6, '0') + ".jpg";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) continue;
+        const timespec when{now - time_t(i % 3650) * 86400, 0};
+        const timespec times[2] = {when, when};
+        ::futimens(fd, times);
+        ::close(fd);
+    }
+}
+
+double seconds(const std::function<void()>& job) {
+    const auto start = std::chrono::steady_clock::now();
+    job();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The yardstick: every name of the folder and one stat per file, nothing else.
+size_t bareListing(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    const int fd = ::dirfd(dir);
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names.size();
+}
+
+NameOptions options(const QString& head) {
+    NameOptions o;
+    o.Mode = NameMode::Dummy;
+    o.AddHead = true;
+    o.HeadText = head;
+    o.AddDate = true;
+    o.Separator = QStringLiteral("_");
+    o.AddExtension = true;
+    return o;
+}
+
+void measure(const QString& root, int files, int repeat) {
+    QTemporaryDir work(root + QStringLiteral("/brindle-plan-bench-XXXXXX"));
+    const QString source = work.path() + QStringLiteral("/source");
+    const QString destination = work.path() + QStringLiteral("/out");
+    makeFiles(source, files);
+    QDir().mkpath(destination);
+    PosixFileSystem fileSystem;
+    const DateFormats formats = japaneseDateFormats();
+    const QByteArray content = DummyContent(QStringLiteral("控えディスク"));
+    const std::string sourceBytes = QFile::encodeName(source).toStdString();
+
+    std::vector<double> bare, planned, recomposed;
+    QList<ListedFile> listing;
+    DestinationState state;
+    for (int i = 0; i < repeat; ++i) {
+        // Alternate which goes first so that neither profits from a warm cache.
+        const auto timeBare = [&] { bare.push_back(seconds([&] { bareListing(sourceBytes); })); };
+        const auto timePlan = [&] {
+            planned.push_back(seconds([&] {
+                listing = gatherListing(fileSystem, source, formats, nullptr);
+                state = readDestination(fileSystem, destination, source);
+                planBatch(listing, options(QStringLiteral("A")), content, state, fileSystem);
+            }));
+        };
+        if (i % 2 == 0) {
+            timeBare();
+            timePlan();
+        } else {
+            timePlan();
+            timeBare();
+        }
+        recomposed.push_back(seconds([&] {
+            planBatch(listing, options(QStringLiteral("B") + QString::number(i)), content, state,
+                      fileSystem);
+        }));
+    }
+    const double b = median(bare);
+    const double p = median(planned);
+    const double r = median(recomposed);
+    std::printf("%s, %d files\n", QFile::encodeName(root).constData(), files);
+    std::printf("  bare listing, one stat per file  %8.1f ms %6.2f us/file\n", b * 1e3,
+                b * 1e6 / files);
+    std::printf("  read and plan                    %8.1f ms %6.2f us/file   ratio %.2f\n", p * 1e3,
+                p * 1e6 / files, p / b);
+    std::printf("  plan again after an option change%8.1f ms %6.2f us/file\n", r * 1e3,
+                r * 1e6 / files);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    std::vector<int> counts;
+    std::vector<QString> roots;
+    int repeat = 5;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--smoke") {
+            counts = {500};
+            repeat = 1;
+        } else if (arg == "--files" && i + 1 < argc) {
+            counts.push_back(std::atoi(argv[++i]));
+        } else if (arg == "--repeat" && i + 1 < argc) {
+            repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--root" && i + 1 < argc) {
+            roots.push_back(QFile::decodeName(argv[++i]));
+        }
+    }
+    if (counts.empty()) counts = {100000};
+    if (roots.empty()) roots = {QDir::tempPath(), QStringLiteral("/dev/shm")};
+    for (const QString& root : roots)
+        for (int files : counts) measure(root, files, repeat);
+    return 0;
+}
