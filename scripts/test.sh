@@ -23,6 +23,7 @@ done
 
 echo "== benchmark smoke run"
 build/default/bench/brindle_bench --smoke >/dev/null
+build/default/bench/brindle_plan_bench --smoke >/dev/null
 
 echo "== settings reader fuzzing"
 scripts/fuzz-settings.sh
