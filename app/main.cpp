@@ -18,6 +18,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Names the fallback folder of the settings file in the user's configuration folder.
     QCoreApplication::setApplicationName(QStringLiteral("Brindle"));
+    // Wayland docks find the window's entry and icon by the desktop file's name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
 
     // The window speaks Japanese; so should Qt's own buttons and dialogs.
     QTranslator qtTranslations;
