@@ -8,6 +8,7 @@
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
 #include "app/Form1.h"
+#include "bench/BenchFixtures.h"
 #include "bench/MinimalLoop.h"
 #include "dialogs/ProgressWindows.h"
 #include "journal/JournalStore.h"
@@ -48,34 +49,6 @@ QString longComment() {
 }
 
 // count files, each last modified on a day of its own (cycling over ten years).
-void makeFiles(const QString& folder, int count) {
-    QDir().mkpath(folder);
-    const time_t now = ::time(nullptr);
-    for (int i = 0; i < count; ++i) {
-        const QByteArray path = QFile::encodeName(folder) + "/file" +
-                                QByteArray::number(i).rightJustified(6, '0') + ".doc";
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) continue;
-        if (::write(fd, "x", 1) != 1) std::perror("write");
-        const timespec when{now - time_t(i % 3650) * 86400, 0};
-        const timespec times[2] = {when, when};
-        ::futimens(fd, times);
-        ::close(fd);
-    }
-}
-
-double seconds(const std::function<void()>& job) {
-    const auto start = std::chrono::steady_clock::now();
-    job();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 // The main window with one kind of progress window, on a settings file of its own.
 struct Engine {
     Engine(ProgressWindowFactory& progress, const QString& stateFolder)
@@ -138,7 +111,7 @@ double timeOnce(Case c, Engine* engine, const QString& scratch, const QString& s
     QString folder = source;
     if (c == Case::Rename) {
         folder = scratch + QStringLiteral("/rename");
-        makeFiles(folder, files);
+        bench::makeDatedFiles(folder, files, "file", "doc");
     }
     if (engine != nullptr) {
         // Through the controls, as a user would leave them; rename locks the comment box.
@@ -160,7 +133,7 @@ double timeOnce(Case c, Engine* engine, const QString& scratch, const QString& s
             minimal_loop::writeDummies(sourceBytes, destinationBytes, content, loopMode);
     };
     ::sync();
-    return seconds(job);
+    return bench::seconds(job);
 }
 
 struct Side {
@@ -173,7 +146,7 @@ void measure(const QString& root, int files, int repeat, Engine& withoutWindow,
              Engine& withWindow) {
     QTemporaryDir work(root + QStringLiteral("/brindle-bench-XXXXXX"));
     const QString source = work.path() + QStringLiteral("/source");
-    makeFiles(source, files);
+    bench::makeDatedFiles(source, files, "file", "doc");
     for (Case c : {Case::FreshDummies, Case::LongComment, Case::SameDummiesAgain,
                    Case::ReplacedDummies, Case::Rename}) {
         std::vector<Side> sides = {{"loop", nullptr, {}},
@@ -187,10 +160,10 @@ void measure(const QString& root, int files, int repeat, Engine& withoutWindow,
                     c, side.engine, work.path() + QStringLiteral("/scratch"), source, files));
             }
         }
-        const double loop = median(sides[0].times);
+        const double loop = bench::median(sides[0].times);
         std::printf("%s, %d files, %s\n", QFile::encodeName(root).constData(), files, caseName(c));
         for (const Side& side : sides) {
-            const double t = median(side.times);
+            const double t = bench::median(side.times);
             std::printf("  %-24s %9.1f ms %7.1f us/file   ratio to loop %.2f\n", side.name, t * 1e3,
                         t * 1e6 / files, t / loop);
         }

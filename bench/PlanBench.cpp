@@ -4,6 +4,7 @@
 //
 //   brindle_plan_bench [--smoke] [--files N]... [--repeat R] [--root DIR]...
 
+#include "bench/BenchFixtures.h"
 #include "naming/BatchPlan.h"
 #include "naming/NameComposition.h"
 #include "platform/PosixFileSystem.h"
@@ -25,33 +26,6 @@
 #include <vector>
 
 namespace {
-
-void makeFiles(const QString& folder, int count) {
-    QDir().mkpath(folder);
-    const time_t now = ::time(nullptr);
-    for (int i = 0; i < count; ++i) {
-        const QByteArray path = QFile::encodeName(folder) + "/photo" +
-                                QByteArray::number(i).rightJustified(6, '0') + ".jpg";
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) continue;
-        const timespec when{now - time_t(i % 3650) * 86400, 0};
-        const timespec times[2] = {when, when};
-        ::futimens(fd, times);
-        ::close(fd);
-    }
-}
-
-double seconds(const std::function<void()>& job) {
-    const auto start = std::chrono::steady_clock::now();
-    job();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 // The yardstick: every name of the folder and one stat per file, nothing else.
 size_t bareListing(const std::string& folder) {
@@ -84,7 +58,7 @@ void measure(const QString& root, int files, int repeat) {
     QTemporaryDir work(root + QStringLiteral("/brindle-plan-bench-XXXXXX"));
     const QString source = work.path() + QStringLiteral("/source");
     const QString destination = work.path() + QStringLiteral("/out");
-    makeFiles(source, files);
+    bench::makeDatedFiles(source, files, "photo", "jpg");
     QDir().mkpath(destination);
     PosixFileSystem fileSystem;
     const DateFormats formats = japaneseDateFormats();
@@ -96,9 +70,11 @@ void measure(const QString& root, int files, int repeat) {
     DestinationState state;
     for (int i = 0; i < repeat; ++i) {
         // Alternate which goes first so that neither profits from a warm cache.
-        const auto timeBare = [&] { bare.push_back(seconds([&] { bareListing(sourceBytes); })); };
+        const auto timeBare = [&] {
+            bare.push_back(bench::seconds([&] { bareListing(sourceBytes); }));
+        };
         const auto timePlan = [&] {
-            planned.push_back(seconds([&] {
+            planned.push_back(bench::seconds([&] {
                 listing = gatherListing(fileSystem, source, formats, nullptr);
                 state = readDestination(fileSystem, destination, source);
                 planBatch(listing, options(QStringLiteral("A")), content, state, fileSystem);
@@ -111,14 +87,14 @@ void measure(const QString& root, int files, int repeat) {
             timePlan();
             timeBare();
         }
-        recomposed.push_back(seconds([&] {
+        recomposed.push_back(bench::seconds([&] {
             planBatch(listing, options(QStringLiteral("B") + QString::number(i)), content, state,
                       fileSystem);
         }));
     }
-    const double b = median(bare);
-    const double p = median(planned);
-    const double r = median(recomposed);
+    const double b = bench::median(bare);
+    const double p = bench::median(planned);
+    const double r = bench::median(recomposed);
     std::printf("%s, %d files\n", QFile::encodeName(root).constData(), files);
     std::printf("  bare listing, one stat per file  %8.1f ms %6.2f us/file\n", b * 1e3,
                 b * 1e6 / files);
