@@ -7,6 +7,7 @@
 #include "app/ProgramIcon.h"
 #include "app/SeparatorKeyFilter.h"
 #include "dialogs/HistoryWindow.h"
+#include "dialogs/PlanWindow.h"
 #include "dialogs/frmAbout.h"
 #include "naming/NameComposition.h"
 #include "platform/FontFit.h"
@@ -22,6 +23,7 @@
 #include <QDate>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -84,6 +86,7 @@ Form1::Form1(Form1Services services, QString settingsPath, QWidget* parent)
     buildMenus();
     setUpTabOrder();
     connectHandlers();
+    connectListFollowing();
     Command1->setFocus(Qt::OtherFocusReason);
     Form_Load();
 }
@@ -194,6 +197,8 @@ void Form1::buildMenus() {
     mnuOpen = mnuFile->addAction(QStringLiteral("作成元参照(&O)"));
     mnuSave = mnuFile->addAction(QStringLiteral("保存先参照(&S)"));
     mnusepa = mnuFile->addSeparator();
+    mnuList = mnuFile->addAction(QStringLiteral("一覧で確認(&L)..."));
+    mnuList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuMake = mnuFile->addAction(QStringLiteral("ダミー作成(&D)"));
     mnusapa2 = mnuFile->addSeparator();
     mnuEnd = mnuFile->addAction(QStringLiteral("終了(&X)"));
@@ -247,6 +252,17 @@ void Form1::connectHandlers() {
     connect(mnuUndo, &QAction::triggered, this, &Form1::UndoLast);
     connect(mnuHistory, &QAction::triggered, this, &Form1::showHistory);
     connect(mnuEdit, &QMenu::aboutToShow, this, &Form1::updateUndoCommands);
+    connect(mnuList, &QAction::triggered, this, &Form1::showList);
+}
+
+void Form1::connectListFollowing() {
+    for (QLineEdit* text : {txtPass, txtPass2, Text2, Text3, Text4, Text5})
+        connect(text, &QLineEdit::textChanged, this, &Form1::forwardValuesToList);
+    connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::forwardValuesToList);
+    for (ToggleCheckBox* check : {Check1, Check2, Check3, Check4, Check5, Check6, Check7})
+        connect(check, &QCheckBox::stateChanged, this, &Form1::forwardValuesToList);
+    for (OptionButton* option : {Option1, Option2})
+        connect(option, &OptionButton::selected, this, &Form1::forwardValuesToList);
 }
 
 void Form1::Form_Load() {
@@ -336,10 +352,52 @@ void Form1::setModeControlsEnabled(bool enabled, bool text3Enabled) {
 
 void Form1::Create() {
     if (isRunning()) return;
+    allowListRun(false);
     m_run.run();
     if (m_ending) return;
+    allowListRun(true);
     SaveSettings();
     updateUndoCommands();
+    refreshList();
+}
+
+void Form1::showList() {
+    if (!m_list) {
+        m_list = new PlanWindow(m_services.files, m_services.dateFormats, this);
+        connect(m_list, &PlanWindow::runRequested, this, &Form1::runListedPlan);
+    }
+    m_list->setRunAllowed(!isRunning());
+    m_list->setValues(values());
+    m_list->show();
+    m_list->raise();
+    m_list->activateWindow();
+}
+
+void Form1::forwardValuesToList() {
+    if (m_list) m_list->setValues(values());
+}
+
+void Form1::runListedPlan() {
+    if (isRunning() || !m_list || m_list->isBusy() || !m_list->plan()) return;
+    // Copies: during the run's yields the list may compose a new plan or be closed.
+    const BatchPlan plan = *m_list->plan();
+    const QList<ListedFile> listing = m_list->listing();
+    const QByteArray content = m_list->dummyContent();
+    allowListRun(false);
+    m_run.runPlan(plan, listing, content);
+    if (m_ending) return;
+    allowListRun(true);
+    SaveSettings();
+    updateUndoCommands();
+    refreshList();
+}
+
+void Form1::allowListRun(bool allowed) {
+    if (m_list) m_list->setRunAllowed(allowed);
+}
+
+void Form1::refreshList() {
+    if (m_list) m_list->refresh();
 }
 
 void Form1::UndoLast() {
@@ -354,9 +412,13 @@ void Form1::UndoLast() {
 
 void Form1::undoRuns(const QStringList& ids) {
     if (isRunning()) return;
+    allowListRun(false);
     for (const QString& id : ids)
         if (m_undo.run(id) == RunOutcome::Stopped || m_ending) break;
-    if (!m_ending) updateUndoCommands();
+    if (m_ending) return;
+    allowListRun(true);
+    updateUndoCommands();
+    refreshList();
 }
 
 void Form1::showHistory() {

@@ -13,6 +13,7 @@ class CommentBox;
 class OptionButton;
 class ToggleCheckBox;
 class HistoryWindow;
+class PlanWindow;
 class frmAbout;
 class QAction;
 class QFrame;
@@ -81,6 +82,7 @@ public:
     QAction* mnuOpen;
     QAction* mnuSave;
     QAction* mnusepa;
+    QAction* mnuList;
     QAction* mnuMake;
     QAction* mnusapa2;
     QAction* mnuEnd;
@@ -103,6 +105,8 @@ private:
     void buildMenus();
     void setUpTabOrder();
     void connectHandlers();
+    // Every change of a value reaches the list window, beside the handlers of the controls.
+    void connectListFollowing();
     void Form_Load();
 
     void Check1_Click();
@@ -129,6 +133,14 @@ private:
     // Undoes the runs in the order given; stops when one is cancelled or the program ends.
     void undoRuns(const QStringList& ids);
     void updateUndoCommands();
+    // Opens the list window, or raises it.
+    void showList();
+    void forwardValuesToList();
+    // Runs the plan that the list window shows, as it shows it.
+    void runListedPlan();
+    // The list's 実行 waits while a run or an undo goes on.
+    void allowListRun(bool allowed);
+    void refreshList();
 
     Form1Services m_services;
     QString m_settingsPath;
@@ -136,6 +148,7 @@ private:
     UndoRun m_undo;
     QPointer<frmAbout> m_aboutBox;
     QPointer<HistoryWindow> m_history;
+    QPointer<PlanWindow> m_list;
     // Set once the program is ending or the window has closed: nothing is saved after.
     bool m_ending = false;
 };

@@ -23,12 +23,12 @@ QLocale timeLocale() {
 
 DateFormats japaneseDateFormats() {
     return {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("yyyy/MM/dd"),
-            QStringLiteral("H:mm:ss"), QStringLiteral("yyyy年M月d日")};
+            QStringLiteral("H:mm:ss"), QStringLiteral("yyyy年M月d日"), QStringLiteral("H:mm")};
 }
 
 DateFormats systemDateFormats() {
     const QLocale locale = timeLocale();
     if (locale.language() == QLocale::Japanese) return japaneseDateFormats();
     return {locale, locale.dateFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat),
-            locale.dateFormat(QLocale::LongFormat)};
+            locale.dateFormat(QLocale::LongFormat), locale.timeFormat(QLocale::ShortFormat)};
 }

@@ -3,17 +3,18 @@
 #include <QLocale>
 #include <QString>
 
-// The system's date settings that names and the preview are written with: the short-date,
-// time and long-date formats (QDate/QTime format patterns) and the locale for month and
-// day names.
+// The system's date settings that names, the preview and the list are written with: the
+// short-date, time, long-date and short-time formats (QDate/QTime format patterns) and the
+// locale for month and day names.
 struct DateFormats {
     QLocale locale;
     QString shortDate;
     QString time;
     QString longDate;
+    QString shortTime;  // hours and minutes
 };
 
-// What a Japanese desktop shows: 2002/05/20, 9:15:00 and 2002年5月20日.
+// What a Japanese desktop shows: 2002/05/20, 9:15:00, 2002年5月20日 and 9:15.
 DateFormats japaneseDateFormats();
 
 // The formats of the system locale (LC_TIME); the Japanese locale gives japaneseDateFormats().

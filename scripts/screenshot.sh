@@ -7,23 +7,32 @@
 # With --preedit it writes one picture instead, from the main window's test program, since no
 # input method runs on the virtual display:
 #   preedit.png     the options frame with text being composed in a box, underlined
+# With --list it writes one picture instead:
+#   list.png        the list window, opened by Ctrl+L, over a folder of photos whose destination
+#                   already holds some of their names, so that several verdicts show
 # Needs xvfb, xdotool, imagemagick, fonts-noto-cjk and ps. There is no window manager, so the
 # pictures show the windows' client areas without title bars.
 #
 #   scripts/screenshot.sh [path/to/brindle]
 #   scripts/screenshot.sh --preedit [path/to/Form1Test]
+#   scripts/screenshot.sh --list [path/to/brindle]
 #
 # Without a path the default preset's build is used, built first when missing.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 preedit=
+list=
 if [ "${1:-}" = --preedit ]; then
     preedit=yes
     shift
     binary=${1:-$root/build/default/tests/app/Form1Test}
     target=Form1Test
 else
+    if [ "${1:-}" = --list ]; then
+        list=yes
+        shift
+    fi
     binary=${1:-$root/build/default/app/brindle}
     target=brindle
 fi
@@ -119,16 +128,50 @@ save_picture() {
     echo "wrote $root/docs/$2"
 }
 
+comment='旅行の写真（原本はCD-R 01）'
+
 # A program folder of its own, so that no settings file of the developer's is read or written.
-# write_settings SOURCE DESTINATION fills the window as a user would have left it.
+# write_settings SOURCE DESTINATION [MEDIA DATE SIZE] fills the window as a user would have
+# left it; the last three check the boxes that add the media name, the date and the size
+# (all three unless given).
 write_settings() {
     printf '%s\r\n' \
         '[TextSection]' "Path1=$1" "Path2=$2" \
         'Head=' 'Second=CD-R 01' 'Kakutyousi=txt' 'Kugiri=_' \
-        'Comment=旅行の写真（原本はCD-R 01）' \
-        '[ValueSection]' 'Option1=0' 'Option2=1' 'Option3=1' 'Option4=0' 'Option5=1' \
-        'Option6=1' 'Option7=0' 'Option8=True' 'Option9=False' |
+        "Comment=$comment" \
+        '[ValueSection]' 'Option1=0' "Option2=${3:-1}" 'Option3=1' 'Option4=0' \
+        "Option5=${4:-1}" "Option6=${5:-1}" 'Option7=0' 'Option8=True' 'Option9=False' |
         iconv -f UTF-8 -t CP932 >"$work/program/Brindle.ini"
+}
+
+# make_file FOLDER NAME SIZE DATE: a file of SIZE bytes (sparse) last modified at DATE.
+make_file() {
+    truncate -s "$3" "$1/$2"
+    touch -d "$4" "$1/$2"
+}
+
+# Photos of a trip, a merge (IMG_0105 as .jpg and .png) and a destination that holds the dummy
+# of one already, an older entry at another, a folder at a third and one name in small letters.
+take_list_picture() {
+    day=0
+    for number in 0101 0102 0103 0104 0105 0106 0107 0108 0109 0110 0111 0112; do
+        day=$((day + 1))
+        make_file "$work/source" "IMG_$number.jpg" $((day * 387421 + 1203)) \
+            "$(printf '2002-05-%02d %02d:%02d' $((day + 10)) $((8 + day % 9)) $((day * 7 % 60)))"
+    done
+    make_file "$work/source" IMG_0105.png 2480113 '2002-05-15 21:40'
+    make_file "$work/source" 旅程表.doc 48128 '2002-05-08 22:05'
+    make_file "$work/source" 精算メモ.xls 17920 '2002-05-24 19:30'
+    printf '%s\r\n' "$comment" | iconv -f UTF-8 -t CP932 >"$work/destination/IMG_0102.txt"
+    printf 'older entry\r\n' >"$work/destination/IMG_0103.txt"
+    mkdir "$work/destination/IMG_0104.txt"
+    : >"$work/destination/img_0108.txt"
+    write_settings "$work/source" "$work/destination" 0 0 0
+    start_program
+    press "$main" ctrl+l
+    list_window=$(wait_for 15 find_window 一覧で確認) || fail "the list window did not appear"
+    capture_settled "$list_window" list.png
+    end_program
 }
 
 start_program() {
@@ -185,6 +228,11 @@ fi
 
 mkdir -p "$work/program" "$work/source" "$work/destination"
 cp "$binary" "$work/program/brindle"
+
+if [ -n "$list" ]; then
+    take_list_picture
+    exit 0
+fi
 
 # The main window with folders that read well.
 write_settings '/home/user/写真/2002' '/home/user/ダミー'

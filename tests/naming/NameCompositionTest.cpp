@@ -217,7 +217,7 @@ TEST(DateLabel, JapaneseSystemGivesTheLongDateOfTheDay) {
 TEST(DateLabel, UnreadableCutFallsBackToTheFilesOwnDay) {
     const DateFormats english{QLocale(QLocale::English, QLocale::UnitedKingdom),
                               QStringLiteral("d MMMM yyyy"), QStringLiteral("HH:mm:ss"),
-                              QStringLiteral("dddd, d MMMM yyyy")};
+                              QStringLiteral("dddd, d MMMM yyyy"), QStringLiteral("HH:mm")};
     // "20 May 2002 09:15:00" cut to "20 May 200" reads back as no date.
     EXPECT_EQ(DateLabel(at(2002, 5, 20, 9, 15), english), QStringLiteral("Monday, 20 May 2002"));
     EXPECT_EQ(DateLabel(at(2002, 5, 20, 0, 0), english), QStringLiteral("Monday, 20 May 2002"));
@@ -228,7 +228,7 @@ TEST(DateLabel, UnreadableCutFallsBackToTheFilesOwnDay) {
 TEST(DateLabel, TwoDigitYearReadBackKeepsTheFilesCentury) {
     const DateFormats american{QLocale(QLocale::English, QLocale::UnitedStates),
                                QStringLiteral("M/d/yy"), QStringLiteral("h:mm:ss AP"),
-                               QStringLiteral("dddd, MMMM d, yyyy")};
+                               QStringLiteral("dddd, MMMM d, yyyy"), QStringLiteral("h:mm AP")};
     // "5/20/02 9:15:00 AM" cuts into the time and reads back as nothing.
     EXPECT_EQ(DateLabel(at(2002, 5, 20, 9, 15), american), QStringLiteral("Monday, May 20, 2002"));
     // At midnight the whole text is "5/20/02"; read back it must still be 2002, not 1902.
@@ -271,7 +271,7 @@ TEST(PreviewText, WritesTodayInTheLongDateWithoutTheCut) {
     // The English short date cannot survive a 10-character cut; the preview never makes one.
     const DateFormats english{QLocale(QLocale::English, QLocale::UnitedKingdom),
                               QStringLiteral("d MMMM yyyy"), QStringLiteral("HH:mm:ss"),
-                              QStringLiteral("dddd, d MMMM yyyy")};
+                              QStringLiteral("dddd, d MMMM yyyy"), QStringLiteral("HH:mm")};
     const NameOptions options = makeOptions(Dummy, "DE", u"", u"", u"_", u"");
     EXPECT_EQ(PreviewText(options, QDate(2002, 11, 30), english),
               QStringLiteral("概存ファイル名_Saturday, 30 November 2002.txt"));

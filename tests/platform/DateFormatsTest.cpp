@@ -58,6 +58,7 @@ void expectJapanese(const DateFormats& formats) {
     EXPECT_EQ(formats.shortDate, QStringLiteral("yyyy/MM/dd"));
     EXPECT_EQ(formats.time, QStringLiteral("H:mm:ss"));
     EXPECT_EQ(formats.longDate, QStringLiteral("yyyy年M月d日"));
+    EXPECT_EQ(formats.shortTime, QStringLiteral("H:mm"));
     EXPECT_EQ(formats.locale.language(), QLocale::Japanese);
 }
 
@@ -68,6 +69,7 @@ TEST(DateFormats, JapaneseFormatsWriteTheExampleDate) {
     EXPECT_EQ(formats.locale.toString(day, formats.shortDate), QStringLiteral("2002/05/20"));
     EXPECT_EQ(formats.locale.toString(QTime(9, 15), formats.time), QStringLiteral("9:15:00"));
     EXPECT_EQ(formats.locale.toString(day, formats.longDate), QStringLiteral("2002年5月20日"));
+    EXPECT_EQ(formats.locale.toString(QTime(9, 15), formats.shortTime), QStringLiteral("9:15"));
 }
 
 TEST(DateFormats, JapaneseLocaleGivesTheJapaneseFormats) {
@@ -108,6 +110,7 @@ TEST(DateFormats, OtherLocalesGiveUsableFormats) {
         EXPECT_FALSE(formats.shortDate.isEmpty());
         EXPECT_FALSE(formats.time.isEmpty());
         EXPECT_FALSE(formats.longDate.isEmpty());
+        EXPECT_TRUE(formats.locale.toString(QTime(9, 15), formats.shortTime).contains(u"15"));
         // The formats must write a date that holds its year.
         const QDate day(2002, 5, 20);
         EXPECT_TRUE(formats.locale.toString(day, formats.longDate).contains(u"2002"));

@@ -1,0 +1,278 @@
+#include "dialogs/PlanWindow.h"
+
+#include "dialogs/PlanColumn.h"
+#include "dialogs/PlanTableModel.h"
+#include "naming/BatchReport.h"
+#include "naming/NameComposition.h"
+#include "naming/NameOptions.h"
+#include "platform/PosixFileSystem.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Long enough for a burst of typing to end, short enough to feel immediate.
+constexpr int kRecomposeDelayMs = 150;
+
+QString folderWord(NameMode mode) {
+    return mode == NameMode::Rename ? QStringLiteral("リネーム元") : QStringLiteral("作成元");
+}
+
+}  // namespace
+
+// What a worker hands back: the source folder's listing, the destination's state and the
+// plan for the values that the read began with.
+struct PlanWindow::FolderRead {
+    QList<ListedFile> listing;
+    FileError error = FileError::None;
+    DestinationState destination;
+    std::optional<BatchPlan> plan;
+};
+
+PlanWindow::PlanWindow(FileSystem& files, DateFormats formats, QWidget* parent)
+    : QDialog(parent),
+      m_files(files),
+      m_formats(formats),
+      m_latestRead(std::make_shared<std::atomic<quint64>>(0)),
+      m_model(new PlanTableModel(std::move(formats), this)) {
+    setWindowTitle(QStringLiteral("一覧で確認"));
+    setWindowFlag(Qt::Tool);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setSizeGripEnabled(true);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("planTable"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setWordWrap(false);
+    m_table->setShowGrid(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->setTextElideMode(Qt::ElideMiddle);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Fixed row heights and column widths: nothing measures 100,000 rows.
+    QHeaderView* rows = m_table->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView* columns = m_table->horizontalHeader();
+    columns->setStretchLastSection(true);
+    columns->setHighlightSections(false);
+    const int padding = 3 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 16;
+    columns->resizeSection(int(PlanColumn::OriginalName), 210);
+    columns->resizeSection(int(PlanColumn::NewName), 210);
+    columns->resizeSection(
+        int(PlanColumn::Modified),
+        fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00")) + padding);
+    columns->resizeSection(
+        int(PlanColumn::Size),
+        fontMetrics().horizontalAdvance(QStringLiteral("000,000,000")) + padding);
+    columns->setSortIndicator(int(PlanColumn::OriginalName), Qt::AscendingOrder);
+    m_table->setSortingEnabled(true);
+
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setTextFormat(Qt::PlainText);
+    m_busy = new QProgressBar(this);
+    m_busy->setObjectName(QStringLiteral("busy"));
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    m_busy->setMaximumWidth(120);
+    m_busy->hide();
+
+    m_problemsOnly = new QCheckBox(QStringLiteral("問題のある行だけ表示"), this);
+    m_problemsOnly->setObjectName(QStringLiteral("problemsOnly"));
+    m_problemsOnly->setToolTip(QStringLiteral(
+        "実行時にスキップする行、ファイルを置き換える行、隠しファイルになる行、同じ名前になる行"));
+    // Neither button is the default: Enter in the list must not start a run.
+    m_run = new QPushButton(QStringLiteral("実行(&R)"), this);
+    m_run->setObjectName(QStringLiteral("run"));
+    m_run->setAutoDefault(false);
+    m_close = new QPushButton(QStringLiteral("閉じる"), this);
+    m_close->setObjectName(QStringLiteral("close"));
+    m_close->setAutoDefault(false);
+
+    auto* status = new QHBoxLayout;
+    status->addWidget(m_summary, 1);
+    status->addWidget(m_busy);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(m_problemsOnly);
+    commands->addStretch(1);
+    commands->addWidget(m_run);
+    commands->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(status);
+    layout->addLayout(commands);
+    resize(760, 480);
+
+    m_recompose.setSingleShot(true);
+    m_recompose.setInterval(kRecomposeDelayMs);
+    connect(&m_recompose, &QTimer::timeout, this, &PlanWindow::compose);
+    connect(m_problemsOnly, &QCheckBox::toggled, m_model, &PlanTableModel::setProblemsOnly);
+    connect(m_run, &QPushButton::clicked, this, &PlanWindow::runRequested);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    updateCommands();
+}
+
+PlanWindow::~PlanWindow() {
+    // A worker still reading leaves the destination unread.
+    ++*m_latestRead;
+}
+
+const BatchPlan* PlanWindow::plan() const {
+    return m_model->plan();
+}
+
+const QList<ListedFile>& PlanWindow::listing() const {
+    return m_model->listing();
+}
+
+bool PlanWindow::isBusy() const {
+    return m_reading || m_recompose.isActive();
+}
+
+void PlanWindow::setRunAllowed(bool allowed) {
+    m_runAllowed = allowed;
+    updateCommands();
+}
+
+void PlanWindow::setValues(const FormValues& values) {
+    if (m_hasValues && values == m_values) return;
+    const bool folderChanged = !m_hasValues || values.sourceFolder != m_values.sourceFolder ||
+                               values.destinationFolder != m_values.destinationFolder ||
+                               selectedMode(values) != selectedMode(m_values);
+    m_values = values;
+    m_hasValues = true;
+    if (folderChanged) {
+        startReading();
+    } else if (m_hasListing) {
+        // A read under way composes with the newest values when it ends.
+        m_recompose.start();
+        updateCommands();
+    }
+}
+
+void PlanWindow::refresh() {
+    if (m_hasValues) startReading();
+}
+
+void PlanWindow::startReading() {
+    const quint64 generation = ++*m_latestRead;
+    m_recompose.stop();
+    m_model->clear();
+    m_listing.clear();
+    m_destination = DestinationState{};
+    m_hasListing = false;
+    m_reading = false;
+
+    const NameMode mode = selectedMode(m_values);
+    if (mode == NameMode::None) {
+        settleWithout(QStringLiteral("ダミーファイル作成かリネームを選んでください"));
+        return;
+    }
+    if (m_values.sourceFolder.isEmpty()) {
+        settleWithout(mode == NameMode::Dummy
+                          ? QStringLiteral("作成元フォルダを指定してください")
+                          : QStringLiteral("リネーム元フォルダを選択してください"));
+        return;
+    }
+    if (mode == NameMode::Dummy && m_values.destinationFolder.isEmpty()) {
+        settleWithout(QStringLiteral("保存先フォルダを指定してください"));
+        return;
+    }
+
+    m_reading = true;
+    m_summary->setText(QStringLiteral("読み込み中…"));
+    updateCommands();
+    m_valuesOfRead = m_values;
+    auto read = std::make_shared<FolderRead>();
+    const QString source = m_values.sourceFolder;
+    // A rename's names go into the source folder itself.
+    const QString destination = mode == NameMode::Rename ? source : m_values.destinationFolder;
+    // The first plan is composed here too: a destination that already holds the dummies has
+    // each of them read to compare, which takes a while for a large folder.
+    QThread* worker = QThread::create(
+        [read, source, destination, formats = m_formats, options = nameOptions(m_values, mode),
+         content = DummyContent(m_values.comment), latest = m_latestRead, generation] {
+            // A file system of its own: an instance keeps the folder it listed last.
+            PosixFileSystem files;
+            read->listing = gatherListing(files, source, formats, &read->error);
+            if (read->error != FileError::None || latest->load() != generation) return;
+            read->destination = readDestination(files, destination, source);
+            if (latest->load() != generation) return;
+            read->plan = planBatch(read->listing, options, content, read->destination, files);
+        });
+    // Queued to this thread; dropped with the connection when the window goes first.
+    connect(
+        worker, &QThread::finished, this, [this, read, generation] { takeRead(generation, *read); },
+        Qt::QueuedConnection);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void PlanWindow::takeRead(quint64 generation, FolderRead& read) {
+    if (generation != m_latestRead->load()) return;
+    m_reading = false;
+    if (read.error != FileError::None) {
+        settleWithout(
+            QStringLiteral("%1フォルダを開けません（%2）")
+                .arg(folderWord(selectedMode(m_values)), BatchReport::reason(read.error)));
+        return;
+    }
+    m_listing = std::move(read.listing);
+    m_destination = std::move(read.destination);
+    m_hasListing = true;
+    // Options changed during the read want a plan of their own.
+    if (read.plan && m_values == m_valuesOfRead) {
+        m_dummyContent = DummyContent(m_values.comment);
+        showPlan(std::move(*read.plan));
+    } else {
+        compose();
+    }
+}
+
+void PlanWindow::compose() {
+    m_recompose.stop();
+    m_dummyContent = DummyContent(m_values.comment);
+    showPlan(planBatch(m_listing, nameOptions(m_values, selectedMode(m_values)), m_dummyContent,
+                       m_destination, m_files));
+}
+
+void PlanWindow::showPlan(BatchPlan plan) {
+    m_anyRowRuns = std::any_of(plan.rows.begin(), plan.rows.end(),
+                               [](const PlanRow& row) { return row.runs; });
+    m_summary->setText(planSummary(plan));
+    // A plan shown is of the listing kept (a read clears it): composed again, it keeps the
+    // user's place in the list while they type in the main window.
+    if (m_model->plan() != nullptr)
+        m_model->replacePlan(std::move(plan));
+    else
+        m_model->setPlan(std::move(plan), m_listing);
+    updateCommands();
+    emit planChanged();
+}
+
+void PlanWindow::settleWithout(const QString& text) {
+    m_reading = false;
+    m_anyRowRuns = false;
+    m_summary->setText(text);
+    updateCommands();
+    emit planChanged();
+}
+
+void PlanWindow::updateCommands() {
+    m_busy->setVisible(m_reading);
+    m_run->setEnabled(m_runAllowed && !isBusy() && m_model->plan() != nullptr && m_anyRowRuns);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "form/FormValues.h"
+#include "naming/BatchPlan.h"
+#include "naming/DestinationState.h"
+#include "naming/SourceListing.h"
+#include "platform/DateFormats.h"
+#include "platform/FileSystem.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QList>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+class PlanTableModel;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+// 一覧で確認: the whole batch as a run would take it, before it runs. Modeless; it follows the
+// main window's values. A change of either folder or of the mode reads the folders again, and
+// composes the plan, on a worker thread; a newer read supersedes an older one. A change of
+// anything else only composes the plan again from what was read, a moment after the last
+// change, so that typing is never held up. 実行 asks for the plan shown to be run; the window
+// itself changes nothing.
+class PlanWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // files serves the plan's reads of the destination when it is composed again on this
+    // thread; the worker reads with a file system of its own.
+    PlanWindow(FileSystem& files, DateFormats formats, QWidget* parent = nullptr);
+    ~PlanWindow() override;
+
+    // The plan shown, null while there is none: while the folders are read, or when the
+    // values give no plan (the summary line says why).
+    const BatchPlan* plan() const;
+    // The listing the plan was made from, and the dummy's bytes it was judged with.
+    const QList<ListedFile>& listing() const;
+    QByteArray dummyContent() const { return m_dummyContent; }
+
+    // Reading the folders, or about to compose the plan again: 実行 waits.
+    bool isBusy() const;
+
+    // Refused while the main window runs or undoes something.
+    void setRunAllowed(bool allowed);
+
+public slots:
+    void setValues(const FormValues& values);
+    // Reads the folders again, as after a run has changed them.
+    void refresh();
+
+signals:
+    void runRequested();
+    // What is shown has settled: a read or a composition has ended, with a plan or a reason.
+    void planChanged();
+
+private:
+    struct FolderRead;
+
+    void startReading();
+    void takeRead(quint64 generation, FolderRead& read);
+    // A plan afresh from the listing and the destination kept.
+    void compose();
+    void showPlan(BatchPlan plan);
+    // Shows text in the summary line, in place of a plan.
+    void settleWithout(const QString& text);
+    void updateCommands();
+
+    FileSystem& m_files;
+    DateFormats m_formats;
+    FormValues m_values;
+    bool m_hasValues = false;
+    FormValues m_valuesOfRead;  // the values that the last read began with
+
+    // What the last read found, kept for composing the plan again.
+    QList<ListedFile> m_listing;
+    DestinationState m_destination;
+    bool m_hasListing = false;
+    QByteArray m_dummyContent;
+    bool m_anyRowRuns = false;
+
+    // The newest read request; a worker whose request is older gives up, its result unused.
+    std::shared_ptr<std::atomic<quint64>> m_latestRead;
+    bool m_reading = false;
+    QTimer m_recompose;
+    bool m_runAllowed = true;
+
+    PlanTableModel* m_model;
+    QTableView* m_table;
+    QCheckBox* m_problemsOnly;
+    QLabel* m_summary;
+    QProgressBar* m_busy;
+    QPushButton* m_run;
+    QPushButton* m_close;
+};

@@ -1,0 +1,80 @@
+#include "dialogs/VerdictPresentation.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+QColor verdictColour(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Ok:
+            return QColor(0x2e, 0x7d, 0x32);
+        case Verdict::Unchanged:
+            return QColor(0x75, 0x75, 0x75);
+        case Verdict::Replaces:
+            return QColor(0xe6, 0x51, 0x00);
+        case Verdict::Merges:
+            return QColor(0x8e, 0x24, 0xaa);
+        case Verdict::Exists:
+            return QColor(0xc6, 0x28, 0x28);
+        case Verdict::Chain:
+            return QColor(0x15, 0x65, 0xc0);
+        case Verdict::Refused:
+            return QColor(0x4e, 0x34, 0x2e);
+        case Verdict::TooLong:
+            return QColor(0xc2, 0x18, 0x5b);
+        case Verdict::Hidden:
+            return QColor(0x9e, 0x9d, 0x24);
+        case Verdict::CaseClash:
+            return QColor(0x00, 0x89, 0x7b);
+        case Verdict::FormClash:
+            return QColor(0xb8, 0x86, 0x0b);
+    }
+    return {};
+}
+
+QIcon verdictMark(Verdict verdict) {
+    QPixmap picture(10, 10);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(verdictColour(verdict));
+    painter.drawEllipse(QRectF(1, 1, 8, 8));
+    painter.end();
+    return QIcon(picture);
+}
+
+QColor skippedRowTint() {
+    return QColor(0xfd, 0xe4, 0xe4);
+}
+
+QString verdictExplanation(Verdict verdict, NameMode mode) {
+    const bool rename = mode == NameMode::Rename;
+    switch (verdict) {
+        case Verdict::Ok:
+            return rename ? QStringLiteral("この名前にリネームします")
+                          : QStringLiteral("この名前でダミーファイルを作成します");
+        case Verdict::Unchanged:
+            return rename ? QStringLiteral("名前は変わりません")
+                          : QStringLiteral("同じ内容のダミーファイルがすでにあります");
+        case Verdict::Replaces:
+            return QStringLiteral("保存先にある同じ名前のファイルを置き換えます（元に戻せます）");
+        case Verdict::Merges:
+            return QStringLiteral(
+                "ほかのファイルと同じ名前になります。最初の 1 件だけを実行します");
+        case Verdict::Exists:
+            return QStringLiteral("新しい名前はほかのファイルやフォルダに使われています");
+        case Verdict::Chain:
+            return QStringLiteral("新しい名前を使っているファイルを先にリネームしてから実行します");
+        case Verdict::Refused:
+            return QStringLiteral("ファイル名に使えない名前です");
+        case Verdict::TooLong:
+            return QStringLiteral("新しい名前が長すぎます");
+        case Verdict::Hidden:
+            return QStringLiteral("名前が「.」で始まるため隠しファイルになります");
+        case Verdict::CaseClash:
+            return QStringLiteral("大文字と小文字だけが違う名前とぶつかります");
+        case Verdict::FormClash:
+            return QStringLiteral("文字の正規化で同じになる名前とぶつかります");
+    }
+    return {};
+}
