@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace bench {
@@ -28,6 +29,26 @@ void makeDatedFiles(const QString& folder, int count, const char* stem, const ch
         ::futimens(fd, times);
         ::close(fd);
     }
+}
+
+Arguments parseArguments(int argc, char* argv[], int smokeCount, std::vector<int> defaultCounts) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--smoke") {
+            arguments.counts = {smokeCount};
+            arguments.repeat = 1;
+        } else if (arg == "--files" && i + 1 < argc) {
+            arguments.counts.push_back(std::atoi(argv[++i]));
+        } else if (arg == "--repeat" && i + 1 < argc) {
+            arguments.repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--root" && i + 1 < argc) {
+            arguments.roots.push_back(QFile::decodeName(argv[++i]));
+        }
+    }
+    if (arguments.counts.empty()) arguments.counts = std::move(defaultCounts);
+    if (arguments.roots.empty()) arguments.roots = {QDir::tempPath(), QStringLiteral("/dev/shm")};
+    return arguments;
 }
 
 double seconds(const std::function<void()>& job) {

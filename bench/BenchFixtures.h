@@ -12,6 +12,16 @@ namespace bench {
 // cycling over ten years, as the files of a disc spread over its days.
 void makeDatedFiles(const QString& folder, int count, const char* stem, const char* extension);
 
+// [--smoke] [--files N]... [--repeat R] [--root DIR]...: the file counts, the roots of the
+// folders and the repeats; --smoke is one small run, and the defaults are the /tmp and
+// /dev/shm roots and five repeats.
+struct Arguments {
+    std::vector<int> counts;
+    std::vector<QString> roots;
+    int repeat = 5;
+};
+Arguments parseArguments(int argc, char* argv[], int smokeCount, std::vector<int> defaultCounts);
+
 double seconds(const std::function<void()>& job);
 double median(std::vector<double> values);
 

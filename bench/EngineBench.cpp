@@ -184,31 +184,15 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(withoutRaiseWarnings);
     QApplication application(argc, argv);
-    std::vector<int> counts;
-    std::vector<QString> roots;
-    int repeat = 5;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--smoke") {
-            counts = {200};
-            repeat = 1;
-        } else if (arg == "--files" && i + 1 < argc) {
-            counts.push_back(std::atoi(argv[++i]));
-        } else if (arg == "--repeat" && i + 1 < argc) {
-            repeat = std::max(1, std::atoi(argv[++i]));
-        } else if (arg == "--root" && i + 1 < argc) {
-            roots.push_back(QFile::decodeName(argv[++i]));
-        }
-    }
-    if (counts.empty()) counts = {10000, 32767};
-    if (roots.empty()) roots = {QDir::tempPath(), QStringLiteral("/dev/shm")};
+    const bench::Arguments arguments = bench::parseArguments(argc, argv, 200, {10000, 32767});
     SilentProgressWindows noOpWindows;
     ProgressWindows realWindows;
     // The journals go where a user's would: the state folder on the home disk.
     const QTemporaryDir state(QDir::tempPath() + QStringLiteral("/brindle-state-XXXXXX"));
     Engine withoutWindow(noOpWindows, state.path() + QStringLiteral("/plain"));
     Engine withWindow(realWindows, state.path() + QStringLiteral("/window"));
-    for (const QString& root : roots)
-        for (int files : counts) measure(root, files, repeat, withoutWindow, withWindow);
+    for (const QString& root : arguments.roots)
+        for (int files : arguments.counts)
+            measure(root, files, arguments.repeat, withoutWindow, withWindow);
     return 0;
 }

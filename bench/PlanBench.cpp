@@ -109,25 +109,8 @@ void measure(const QString& root, int files, int repeat) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    std::vector<int> counts;
-    std::vector<QString> roots;
-    int repeat = 5;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--smoke") {
-            counts = {500};
-            repeat = 1;
-        } else if (arg == "--files" && i + 1 < argc) {
-            counts.push_back(std::atoi(argv[++i]));
-        } else if (arg == "--repeat" && i + 1 < argc) {
-            repeat = std::max(1, std::atoi(argv[++i]));
-        } else if (arg == "--root" && i + 1 < argc) {
-            roots.push_back(QFile::decodeName(argv[++i]));
-        }
-    }
-    if (counts.empty()) counts = {100000};
-    if (roots.empty()) roots = {QDir::tempPath(), QStringLiteral("/dev/shm")};
-    for (const QString& root : roots)
-        for (int files : counts) measure(root, files, repeat);
+    const bench::Arguments arguments = bench::parseArguments(argc, argv, 500, {100000});
+    for (const QString& root : arguments.roots)
+        for (int files : arguments.counts) measure(root, files, arguments.repeat);
     return 0;
 }
