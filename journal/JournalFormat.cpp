@@ -4,14 +4,24 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace journalformat {
 
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("brindle-journal 1");
 
+bool isUnreserved(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+// Names percent-encoded; most names need no escape and go as they are.
 QByteArray encodeName(const QString& name) {
-    return filenametext::toBytes(name).toPercentEncoding("/");
+    QByteArray bytes = filenametext::toBytes(name);
+    if (std::all_of(bytes.cbegin(), bytes.cend(), isUnreserved)) return bytes;
+    return bytes.toPercentEncoding("/");
 }
 
 // A folder as the journal keeps it: absolute, so that an undo from any working folder finds it.

@@ -62,6 +62,12 @@ QByteArray withoutTrailingSeparators(QByteArray folder) {
     return folder;
 }
 
+// The same, without a copy: the run asks for every file's folder.
+QByteArrayView withoutTrailingSeparators(QByteArrayView folder) {
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    return folder;
+}
+
 }  // namespace
 
 PosixFileSystem::~PosixFileSystem() {
@@ -78,7 +84,7 @@ PosixFileSystem::Located PosixFileSystem::locate(const QString& path) const {
     QByteArray full = filenametext::toBytes(path);
     const qsizetype slash = full.lastIndexOf('/');
     if (m_listedFd >= 0 && slash > 0 &&
-        withoutTrailingSeparators(full.left(slash)) == m_listedFolder)
+        withoutTrailingSeparators(QByteArrayView(full).first(slash)) == m_listedFolder)
         return {m_listedFd, full.mid(slash + 1)};
     return {AT_FDCWD, std::move(full)};
 }
