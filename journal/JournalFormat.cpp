@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <optional>
 
 namespace journalformat {
 
@@ -43,6 +44,27 @@ QByteArray line(const char* keyword, std::initializer_list<QByteArray> fields) {
     QByteArray result(keyword);
     for (const QByteArray& field : fields) result += ' ' + field;
     return result + '\n';
+}
+
+// A counted step: the folder line it follows, by number, and its name as the journal has it.
+struct CountedStep {
+    int folderLine = 0;
+    QByteArrayView name;
+    friend bool operator==(const CountedStep&, const CountedStep&) = default;
+};
+
+// The name of the file a step's line makes or renames to, as written; none for other lines.
+std::optional<QByteArrayView> countedStepName(QByteArrayView line) {
+    const auto fieldAt = [&line](qsizetype skip, qsizetype first) {
+        QByteArrayView rest = line.sliced(first);
+        for (; skip > 0; --skip) rest = rest.sliced(rest.indexOf(' ') + 1);
+        const qsizetype space = rest.indexOf(' ');
+        return space < 0 ? rest : rest.first(space);
+    };
+    if (line.startsWith("create ") && line.count(' ') == 1) return fieldAt(0, 7);
+    if (line.startsWith("replace ") && line.count(' ') == 3) return fieldAt(0, 8);
+    if (line.startsWith("rename ") && line.count(' ') == 2) return fieldAt(1, 7);
+    return std::nullopt;
 }
 
 QList<QByteArrayView> fieldsOf(QByteArrayView text) {
@@ -106,15 +128,33 @@ std::optional<JournalRun> parse(const QByteArray& bytes, bool withSteps) {
     JournalRun run;
     QString folder;
     QByteArray content;
-    // Names of the steps when they are only counted, so that a failed one can be taken back.
-    QList<QString> countedNames;
+    // The steps when they are only counted, so that a failed one can be taken back.
+    QList<CountedStep> counted;
+    int folderLines = 0;
     qsizetype start = kHeader.size() + 1;
     while (start < text.size()) {
         qsizetype end = text.indexOf('\n', start);
         // A last line without its line end was cut short: it never happened.
         if (end < 0) break;
-        const QList<QByteArrayView> fields = fieldsOf(text.sliced(start, end - start));
+        const QByteArrayView line = text.sliced(start, end - start);
         start = end + 1;
+        // Counting only: a step is known by its keyword and its name as written, undecoded.
+        if (!withSteps) {
+            if (const std::optional<QByteArrayView> name = countedStepName(line)) {
+                counted.append({folderLines, *name});
+                continue;
+            }
+            if (line.startsWith("failed ")) {
+                const CountedStep failed{folderLines, line.sliced(7)};
+                for (qsizetype i = counted.size() - 1; i >= 0; --i)
+                    if (counted[i] == failed) {
+                        counted.removeAt(i);
+                        break;
+                    }
+                continue;
+            }
+        }
+        const QList<QByteArrayView> fields = fieldsOf(line);
         const QByteArrayView keyword = fields.first();
         const qsizetype count = fields.size();
         JournalStep step;
@@ -125,6 +165,7 @@ std::optional<JournalRun> parse(const QByteArray& bytes, bool withSteps) {
         } else if (keyword == "source" && count == 2) {
             run.sourceFolder = decodeName(fields[1]);
         } else if (keyword == "folder" && count == 2) {
+            ++folderLines;
             folder = decodeName(fields[1]);
             if (run.mode == NameMode::Dummy && !run.destinationFolders.contains(folder))
                 run.destinationFolders.append(folder);
@@ -146,15 +187,11 @@ std::optional<JournalRun> parse(const QByteArray& bytes, bool withSteps) {
             step.name = decodeName(fields[2]);
         } else if (keyword == "failed" && count == 2) {
             const QString name = decodeName(fields[1]);
-            if (withSteps) {
-                for (qsizetype i = run.steps.size() - 1; i >= 0; --i) {
-                    if (run.steps[i].name == name && run.steps[i].folder == folder) {
-                        run.steps.removeAt(i);
-                        break;
-                    }
+            for (qsizetype i = run.steps.size() - 1; i >= 0; --i) {
+                if (run.steps[i].name == name && run.steps[i].folder == folder) {
+                    run.steps.removeAt(i);
+                    break;
                 }
-            } else if (const qsizetype i = countedNames.lastIndexOf(folder + name); i >= 0) {
-                countedNames.removeAt(i);
             }
         } else if (keyword == "finished") {
             run.finished = true;
@@ -163,12 +200,9 @@ std::optional<JournalRun> parse(const QByteArray& bytes, bool withSteps) {
         }
         if (step.name.isEmpty()) continue;
         step.folder = folder;
-        if (withSteps)
-            run.steps.append(std::move(step));
-        else
-            countedNames.append(folder + step.name);
+        run.steps.append(std::move(step));
     }
-    run.stepCount = withSteps ? run.steps.size() : countedNames.size();
+    run.stepCount = withSteps ? run.steps.size() : counted.size();
     return run;
 }
 
