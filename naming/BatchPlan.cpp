@@ -2,6 +2,7 @@
 
 #include "naming/NameComposition.h"
 #include "naming/NameIndex.h"
+#include "naming/TargetRules.h"
 
 #include <QHash>
 #include <QLocale>
@@ -10,15 +11,6 @@
 #include <optional>
 
 namespace {
-
-// The run never replaces a larger file: no dummy is ever this big.
-constexpr qint64 kLargestReplaced = qint64(16) << 20;
-
-// The run's own test: a composed name must be one file name in its folder.
-bool isSingleFileName(const QString& name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(kFolderSeparator) &&
-           !name.contains(QChar(0));
-}
 
 bool longerThan(const QString& name, int maxBytes) {
     // A UTF-16 code unit takes at most three bytes in UTF-8: most names need no encoding.

@@ -2,6 +2,7 @@
 
 #include "naming/BatchReport.h"
 #include "naming/NameComposition.h"
+#include "naming/TargetRules.h"
 #include "platform/FileNameText.h"
 
 #include <QScopeGuard>
@@ -9,19 +10,6 @@
 #include <limits>
 
 namespace {
-
-// No dummy is ever this big: a larger file at a target name is not one to replace.
-constexpr qint64 kLargestReplaced = qint64(16) << 20;
-
-QString withSeparator(const QString& folder) {
-    return folder.endsWith(kFolderSeparator) ? folder : folder + kFolderSeparator;
-}
-
-// A composed name must be one file name in its folder, never a way out of it.
-bool isSingleFileName(const QString& name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(kFolderSeparator) &&
-           !name.contains(QChar(0));
-}
 
 int progressNumber(qint64 value) {
     return int(qBound(qint64(std::numeric_limits<int>::min()), value,
@@ -75,7 +63,7 @@ RunOutcome BatchRun::run() {
         folderText.isEmpty() ? FolderListing{} : m_services.files.listFiles(folderText);
     // The folder stays open for the run only, so that its drive can be unmounted after.
     const auto released = qScopeGuard([this] { m_services.files.releaseListedFolder(); });
-    const QString sourceFolder = withSeparator(folderText);
+    const QString sourceFolder = withFolderSeparator(folderText);
     m_iCount = 0;
 
     const NameMode mode = selectedMode(m_values);
@@ -275,12 +263,9 @@ RunOutcome BatchRun::finish(NameMode mode, ProgressWindow& progress, const Batch
 void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
                          const QString& dateLabel, const QString& sizeLabel, BatchReport& report) {
     const QString& destinationText = m_values.destinationFolder;
-    const std::optional<QString> text = filenametext::readable(entry);
-    if (!text) {
-        report.addSkipped(entry, BatchReport::Refusal::UnreadableName);
-        return;
-    }
-    const QString name = ComposeName(m_options, *text, dateLabel, sizeLabel);
+    const std::optional<QString> composed = composeName(entry, dateLabel, sizeLabel, report);
+    if (!composed) return;
+    const QString& name = *composed;
     // The destination can be emptied during a yield; joining an empty folder would write
     // into the root of the file system.
     if (destinationText.isEmpty()) {
@@ -291,7 +276,7 @@ void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
         report.addSkipped(entry, BatchReport::Refusal::InvalidName);
         return;
     }
-    useDestination(withSeparator(destinationText), sourceFolder);
+    useDestination(withFolderSeparator(destinationText), sourceFolder);
     const QString key = m_destination.isSource ? name.toCaseFolded() : name;
     if (m_destination.produced.contains(key)) {
         report.addSkipped(entry, BatchReport::Refusal::SameTarget);
@@ -393,12 +378,9 @@ void BatchRun::renameInPlace(const QString& sourceFolder, const QString& entry,
         report.addSkipped(entry, BatchReport::Refusal::SourceNotRegular);
         return;
     }
-    const std::optional<QString> text = filenametext::readable(entry);
-    if (!text) {
-        report.addSkipped(entry, BatchReport::Refusal::UnreadableName);
-        return;
-    }
-    const QString name = ComposeName(m_options, *text, dateLabel, sizeLabel);
+    const std::optional<QString> composed = composeName(entry, dateLabel, sizeLabel, report);
+    if (!composed) return;
+    const QString& name = *composed;
     if (!isSingleFileName(name)) {
         report.addSkipped(entry, BatchReport::Refusal::InvalidName);
         return;
@@ -423,6 +405,16 @@ void BatchRun::renameTo(const QString& folder, const QString& entry, const QStri
     }
     m_journal->didNotHappen(folder, name);
     report.addFailed(entry, error);
+}
+
+std::optional<QString> BatchRun::composeName(const QString& entry, const QString& dateLabel,
+                                             const QString& sizeLabel, BatchReport& report) {
+    const std::optional<QString> text = filenametext::readable(entry);
+    if (!text) {
+        report.addSkipped(entry, BatchReport::Refusal::UnreadableName);
+        return std::nullopt;
+    }
+    return ComposeName(m_options, *text, dateLabel, sizeLabel);
 }
 
 void BatchRun::useDestination(const QString& destinationFolder, const QString& sourceFolder) {

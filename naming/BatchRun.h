@@ -92,6 +92,10 @@ private:
                        const QString& sizeLabel, BatchReport& report);
     void renameTo(const QString& folder, const QString& entry, const QString& name,
                   BatchReport& report);
+    // The new name of a listed file from the options in use; none, with the file named as
+    // skipped, when its name reads in no encoding.
+    std::optional<QString> composeName(const QString& entry, const QString& dateLabel,
+                                       const QString& sizeLabel, BatchReport& report);
     void useDestination(const QString& destinationFolder, const QString& sourceFolder);
     // The window's values afresh, and the naming options they give for mode.
     void readWindow(NameMode mode);

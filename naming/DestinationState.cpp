@@ -1,20 +1,10 @@
 #include "naming/DestinationState.h"
 
-namespace {
-
-// Without a separator an empty folder stays empty rather than becoming the root.
-QString withSeparator(const QString& folder) {
-    return folder.isEmpty() || folder.endsWith(kFolderSeparator) ? folder
-                                                                 : folder + kFolderSeparator;
-}
-
-}  // namespace
-
 DestinationState readDestination(FileSystem& files, const QString& folder,
                                  const QString& sourceFolder) {
     DestinationState state;
-    state.sourceFolder = withSeparator(sourceFolder);
-    state.folder = withSeparator(folder);
+    state.sourceFolder = withFolderSeparator(sourceFolder);
+    state.folder = withFolderSeparator(folder);
     const std::optional<FolderIdentity> identity = files.folderIdentity(state.folder);
     state.isSource = identity && identity == files.folderIdentity(state.sourceFolder);
     const QStringList names = files.entryNames(state.folder);

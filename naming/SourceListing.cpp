@@ -11,7 +11,7 @@ QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
     const FolderListing listing = files.listFiles(folder);
     const auto released = qScopeGuard([&files] { files.releaseListedFolder(); });
     if (listingError != nullptr) *listingError = listing.error;
-    const QString prefix = folder.endsWith(kFolderSeparator) ? folder : folder + kFolderSeparator;
+    const QString prefix = withFolderSeparator(folder);
 
     QList<ListedFile> gathered;
     gathered.reserve(listing.names.size());

@@ -107,3 +107,10 @@ public:
 
 // The folder separator that joins a folder path and a file name.
 inline constexpr QChar kFolderSeparator = u'/';
+
+// A folder with its separator at the end, ready for a name. An empty folder stays empty
+// rather than becoming the root.
+inline QString withFolderSeparator(const QString& folder) {
+    return folder.isEmpty() || folder.endsWith(kFolderSeparator) ? folder
+                                                                 : folder + kFolderSeparator;
+}

@@ -57,12 +57,6 @@ bool isRegularFile(int folderFd, const char* name) {
 }
 
 // A folder path without the separators at its end, so that "a" and "a/" compare equal.
-QByteArray withoutTrailingSeparators(QByteArray folder) {
-    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
-    return folder;
-}
-
-// The same, without a copy: the run asks for every file's folder.
 QByteArrayView withoutTrailingSeparators(QByteArrayView folder) {
     while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
     return folder;
@@ -104,7 +98,7 @@ FolderListing PosixFileSystem::listFiles(const QString& folder) {
         return listing;
     }
     m_listedFd = folderFd;
-    m_listedFolder = withoutTrailingSeparators(path);
+    m_listedFolder = withoutTrailingSeparators(path).toByteArray();
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
