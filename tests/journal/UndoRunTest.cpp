@@ -1,10 +1,5 @@
 #include "journal/JournalFormat.h"
-#include "journal/JournalStore.h"
-#include "journal/UndoRun.h"
-#include "naming/BatchRun.h"
-#include "platform/PosixFileSystem.h"
-#include "tests/support/BatchFakes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/RunHarness.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +13,7 @@
 
 namespace {
 
-class UndoRunTest : public testing::Test {
+class UndoRunTest : public testing::Test, protected RunHarness {
 protected:
     UndoRunTest() {
         window.form.sourceFolder = source.path();
@@ -33,22 +28,8 @@ protected:
 
     RunOutcome undoLast() { return undo.run(lastRunId()); }
 
-    QString lastMessage() const {
-        return messages.shown.isEmpty() ? QString() : messages.shown.last().text;
-    }
-
     TempFolder source;
     TempFolder destination;
-    TempFolder journalFolder;
-    FakeBatchWindow window;
-    SilentProgressWindows progress;
-    RecordingMessages messages;
-    HookedEvents events;
-    PosixFileSystem files;
-    JournalStore journals{journalFolder.path()};
-    BatchRun run{
-        BatchServices{window, progress, messages, events, files, journals, japaneseDateFormats()}};
-    UndoRun undo{UndoServices{progress, messages, events, files, journals}};
 };
 
 TEST_F(UndoRunTest, UndoRemovesCreatedDummiesAndRestoresReplacedFiles) {

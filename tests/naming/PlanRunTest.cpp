@@ -1,11 +1,6 @@
-#include "journal/JournalStore.h"
-#include "journal/UndoRun.h"
 #include "naming/BatchPlan.h"
-#include "naming/BatchRun.h"
 #include "naming/NameComposition.h"
-#include "platform/PosixFileSystem.h"
-#include "tests/support/BatchFakes.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/RunHarness.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +13,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // Plans as the list window does, then runs the plan as its 実行 does.
-class PlanRunTest : public testing::Test {
+class PlanRunTest : public testing::Test, protected RunHarness {
 protected:
     PlanRunTest() {
         window.form.sourceFolder = source.path();
@@ -37,20 +32,8 @@ protected:
                           readDestination(files, destinationFolder, form.sourceFolder), files);
     }
     RunOutcome runShown() { return run.runPlan(shown, listing, content); }
-    QString lastMessage() const { return messages.shown.last().text; }
-
     TempFolder source;
     TempFolder destination;
-    TempFolder journalFolder;
-    FakeBatchWindow window;
-    SilentProgressWindows progress;
-    RecordingMessages messages;
-    HookedEvents events;
-    PosixFileSystem files;
-    JournalStore journals{journalFolder.path()};
-    BatchRun run{
-        BatchServices{window, progress, messages, events, files, journals, japaneseDateFormats()}};
-    UndoRun undo{UndoServices{progress, messages, events, files, journals}};
     QList<ListedFile> listing;
     QByteArray content;
     BatchPlan shown;
