@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -219,6 +223,36 @@ TEST_F(BatchCommandTest, ARunShowsInTheHistoryAndUndoRestoresTheFolderExactly) {
     EXPECT_EQ(source.read(u"a.doc"_s), "a.doc");
     EXPECT_TRUE(batch({u"--history"_s}).out.isEmpty());
     EXPECT_EQ(batch({u"--undo"_s}).status, 2) << "nothing is left to undo";
+}
+
+// Killed at a moment it did not choose, a command-line run is undone exactly as far as it went.
+TEST_F(BatchCommandTest, AKilledRunIsUndoneExactly) {
+    constexpr int kFiles = 50000;
+    for (int i = 0; i < kFiles; ++i)
+        QFile(source.filePath(u"f%1.doc"_s.arg(i, 5, 10, QLatin1Char('0'))))
+            .open(QIODevice::WriteOnly);
+    const QStringList before = source.entries();
+    writeSettings(withHead(u"R"_s));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_STATE_HOME"_s, state.path());
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(BRINDLE_BATCH_PATH), {u"--settings"_s, settings, u"--source"_s,
+                                                     source.path(), u"--mode"_s, u"rename"_s});
+    ASSERT_TRUE(child.waitForStarted());
+    const int target = 1000 + int(QRandomGenerator::global()->bounded(kFiles / 2));
+    const auto renamed = [&] {
+        return int(QDir(source.path()).entryList({u"R_*"_s}, QDir::Files).size());
+    };
+    while (child.state() == QProcess::Running && renamed() < target) QThread::msleep(5);
+    ASSERT_EQ(child.state(), QProcess::Running) << "the run ended before it could be killed";
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+
+    const Result undone = batch({u"--undo"_s});
+    EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
+    EXPECT_EQ(source.entries(), before);
 }
 
 // The window's runs go into the same journals: the command line undoes them too.

@@ -1,5 +1,6 @@
 #include "naming/BatchPlan.h"
 #include "naming/NameComposition.h"
+#include "tests/settings/WriteFailures.h"
 #include "tests/support/RunHarness.h"
 
 #include <QDateTime>
@@ -111,6 +112,23 @@ TEST_F(PlanRunTest, RowsThatDoNotRunAreNamedWithTheirReasons) {
     EXPECT_TRUE(text.contains(u"report.xls：大文字と小文字だけが違う名前とぶつかります"));
     EXPECT_TRUE(text.contains(u"sub.doc：新しい名前はほかのファイルやフォルダに使われています"));
     EXPECT_TRUE(journals.runs().isEmpty()) << "a run that changed nothing leaves no journal";
+}
+
+// The journal shares the disk: a full one stops the plan's run before it touches anything.
+TEST_F(PlanRunTest, AFullDiskChangesNothing) {
+    source.addFile(u"new.doc"_s);
+    source.addFile(u"old.doc"_s);
+    destination.addFile(u"old.txt"_s, "old");
+    window.form.comment = u"longer than the disk has room for"_s;
+    plan();
+    ASSERT_EQ(shown.rows[1].verdict, Verdict::Replaces);
+    {
+        const FileSizeLimit full(8);
+        EXPECT_NE(runShown(), RunOutcome::Complete);
+    }
+    EXPECT_EQ(destination.entries(), QStringList{u"old.txt"_s});
+    EXPECT_EQ(destination.read(u"old.txt"_s), "old");
+    EXPECT_TRUE(lastMessage().contains(u"ディスクの空き容量が足りません"));
 }
 
 }  // namespace
