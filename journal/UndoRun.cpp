@@ -42,6 +42,8 @@ RunOutcome UndoRun::run(const QString& id) {
     m_running = true;
     m_stop = Stop::None;
     const auto finished = qScopeGuard([this] { m_running = false; });
+    m_services.files.holdFolders();
+    const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
 
     std::unique_ptr<ProgressWindow> progress =
         m_services.progress.open(journal->mode, [this] { requestStop(); });

@@ -61,8 +61,8 @@ RunOutcome BatchRun::run() {
     // An empty folder text lists nothing; the checks below stop the run before it matters.
     const FolderListing listing =
         folderText.isEmpty() ? FolderListing{} : m_services.files.listFiles(folderText);
-    // The folder stays open for the run only, so that its drive can be unmounted after.
-    const auto released = qScopeGuard([this] { m_services.files.releaseListedFolder(); });
+    // The folders stay open for the run only, so that their drives can be unmounted after.
+    const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
     const QString sourceFolder = withFolderSeparator(folderText);
     m_iCount = 0;
 
@@ -148,6 +148,8 @@ RunOutcome BatchRun::runPlan(const BatchPlan& plan, const QList<ListedFile>& lis
     m_stop = Stop::None;
     const auto finished = qScopeGuard([this] { m_running = false; });
     m_iCount = 0;
+    m_services.files.holdFolders();
+    const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
     if (!beginJournal(plan.mode, plan.sourceFolder)) return RunOutcome::NotStarted;
     const RunOutcome outcome = runRows(plan, listing, dummyContent);
     m_journal->finish();

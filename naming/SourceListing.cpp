@@ -9,7 +9,7 @@
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
                                 const DateFormats& formats, FileError* listingError) {
     const FolderListing listing = files.listFiles(folder);
-    const auto released = qScopeGuard([&files] { files.releaseListedFolder(); });
+    const auto released = qScopeGuard([&files] { files.releaseFolders(); });
     if (listingError != nullptr) *listingError = listing.error;
     const QString prefix = withFolderSeparator(folder);
 

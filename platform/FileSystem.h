@@ -67,8 +67,14 @@ public:
     // the exact name, so that runs are repeatable.
     virtual FolderListing listFiles(const QString& folder) = 0;
 
-    // Lets go of the folder listed last, so that its drive can be unmounted.
-    virtual void releaseListedFolder() = 0;
+    // From now until releaseFolders(), the folders of the paths used stay open: each
+    // operation then looks up one name instead of walking the whole path, and acts in the
+    // folder that was first reached at that path, even when another one takes its place.
+    // listFiles() holds its folder as well. A run holds its folders from start to end.
+    virtual void holdFolders() = 0;
+
+    // Lets go of every folder held, so that their drives can be unmounted.
+    virtual void releaseFolders() = 0;
 
     // Every name in a folder, hidden ones and sub-folders included, unsorted; empty when
     // the folder cannot be read.

@@ -57,34 +57,53 @@ bool isRegularFile(int folderFd, const char* name) {
 }
 
 // A folder path without the separators at its end, so that "a" and "a/" compare equal.
-QByteArrayView withoutTrailingSeparators(QByteArrayView folder) {
-    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+QStringView withoutTrailingSeparators(QStringView folder) {
+    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
     return folder;
 }
 
 }  // namespace
 
 PosixFileSystem::~PosixFileSystem() {
-    releaseListedFolder();
+    releaseFolders();
 }
 
-void PosixFileSystem::releaseListedFolder() {
-    if (m_listedFd >= 0) ::close(m_listedFd);
-    m_listedFd = -1;
-    m_listedFolder.clear();
+void PosixFileSystem::HeldFolder::release() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    path.clear();
 }
 
-PosixFileSystem::Located PosixFileSystem::locate(const QString& path) const {
-    QByteArray full = filenametext::toBytes(path);
-    const qsizetype slash = full.lastIndexOf('/');
-    if (m_listedFd >= 0 && slash > 0 &&
-        withoutTrailingSeparators(QByteArrayView(full).first(slash)) == m_listedFolder)
-        return {m_listedFd, full.mid(slash + 1)};
-    return {AT_FDCWD, std::move(full)};
+void PosixFileSystem::holdFolders() {
+    m_holding = true;
+}
+
+void PosixFileSystem::releaseFolders() {
+    m_listed.release();
+    m_lastUsed.release();
+    m_holding = false;
+}
+
+PosixFileSystem::Located PosixFileSystem::locate(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (!m_holding || slash <= 0) return {AT_FDCWD, filenametext::toBytes(path)};
+    const QStringView folder = withoutTrailingSeparators(QStringView(path).first(slash));
+    const QByteArray name = filenametext::toBytes(QStringView(path).sliced(slash + 1));
+    if (m_listed.fd >= 0 && folder == m_listed.path) return {m_listed.fd, name};
+    if (m_lastUsed.fd < 0 || folder != m_lastUsed.path) {
+        m_lastUsed.release();
+        // O_PATH needs no right to read the folder, only to pass through it, as a path does.
+        m_lastUsed.fd =
+            ::open(filenametext::toBytes(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_lastUsed.fd >= 0) m_lastUsed.path = folder.toString();
+    }
+    // A folder that cannot be opened is left to the operation itself, to report why.
+    if (m_lastUsed.fd < 0) return {AT_FDCWD, filenametext::toBytes(path)};
+    return {m_lastUsed.fd, name};
 }
 
 FolderListing PosixFileSystem::listFiles(const QString& folder) {
-    releaseListedFolder();
+    releaseFolders();
     FolderListing listing;
     const QByteArray path = filenametext::toBytes(folder);
     const int folderFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -97,8 +116,9 @@ FolderListing PosixFileSystem::listFiles(const QString& folder) {
         if (folderFd >= 0) ::close(folderFd);
         return listing;
     }
-    m_listedFd = folderFd;
-    m_listedFolder = withoutTrailingSeparators(path).toByteArray();
+    m_holding = true;
+    m_listed.fd = folderFd;
+    m_listed.path = withoutTrailingSeparators(folder).toString();
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;

@@ -5,9 +5,9 @@
 
 #include <QByteArray>
 
-// Files of the folder listed last are reached through that open folder rather than by their
-// full path: a run then acts on the very folder it listed, and the kernel does not walk the
-// whole path for every file. Every other path is used as it stands.
+// While folders are held, files are reached through their open folder rather than by their
+// full path: a run then acts on the very folders it began in, and the kernel does not walk
+// the whole path for every file. The listed folder and the one used last are kept open.
 class PosixFileSystem : public FileSystem {
 public:
     PosixFileSystem() = default;
@@ -16,7 +16,8 @@ public:
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
     FolderListing listFiles(const QString& folder) override;
-    void releaseListedFolder() override;
+    void holdFolders() override;
+    void releaseFolders() override;
     QStringList entryNames(const QString& folder) override;
     std::optional<FolderIdentity> folderIdentity(const QString& folder) override;
     std::optional<int> maxNameBytes(const QString& folder) override;
@@ -36,9 +37,17 @@ private:
         int folderFd;
         QByteArray name;
     };
-    Located locate(const QString& path) const;
+    Located locate(const QString& path);
 
-    QByteArray m_listedFolder;
-    int m_listedFd = -1;
+    // An open folder and its path, without the separators at its end.
+    struct HeldFolder {
+        QString path;
+        int fd = -1;
+        void release();
+    };
+
+    bool m_holding = false;
+    HeldFolder m_listed;
+    HeldFolder m_lastUsed;
     LocalTimes m_localTimes;
 };

@@ -319,6 +319,33 @@ TEST(PosixFileSystem, AFolderReplacedBetweenCallsIsUsedAtItsPath) {
     EXPECT_FALSE(folder.exists(u"old/second.txt"_s));
 }
 
+TEST(PosixFileSystem, HeldFoldersAreTheOnesFirstReachedUntilReleased) {
+    TempFolder folder;
+    QDir root(folder.path());
+    ASSERT_TRUE(root.mkdir(u"dst"_s));
+    PosixFileSystem fs;
+    fs.holdFolders();
+    // A folder that is not there yet is not held, so it is used once it appears.
+    EXPECT_EQ(fs.createFile(folder.filePath(u"later/x.txt"_s), "x"), FileError::NotFound);
+    ASSERT_TRUE(root.mkdir(u"later"_s));
+    EXPECT_EQ(fs.createFile(folder.filePath(u"later/x.txt"_s), "x"), FileError::None);
+
+    ASSERT_EQ(fs.createFile(folder.filePath(u"dst/first.txt"_s), "1"), FileError::None);
+    ASSERT_TRUE(root.rename(u"dst"_s, u"old"_s));
+    ASSERT_TRUE(root.mkdir(u"dst"_s));
+    EXPECT_EQ(fs.createFile(folder.filePath(u"dst/second.txt"_s), "2"), FileError::None);
+    EXPECT_EQ(folder.read(u"old/second.txt"_s), QByteArray("2"));
+    EXPECT_EQ(fs.renameNoReplace(folder.filePath(u"dst/second.txt"_s),
+                                 folder.filePath(u"dst/third.txt"_s)),
+              FileError::None);
+    EXPECT_TRUE(folder.exists(u"old/third.txt"_s));
+
+    fs.releaseFolders();
+    EXPECT_EQ(fs.createFile(folder.filePath(u"dst/fourth.txt"_s), "4"), FileError::None);
+    EXPECT_TRUE(folder.exists(u"dst/fourth.txt"_s));
+    EXPECT_FALSE(folder.exists(u"old/fourth.txt"_s));
+}
+
 TEST(PosixFileSystem, FilesOfTheListedFolderAreReachedInTheFolderThatWasListed) {
     TempFolder folder;
     QDir root(folder.path());

@@ -14,7 +14,8 @@ public:
         listed << folder;
         return m_files.listFiles(folder);
     }
-    void releaseListedFolder() override { m_files.releaseListedFolder(); }
+    void holdFolders() override { m_files.holdFolders(); }
+    void releaseFolders() override { m_files.releaseFolders(); }
     QStringList entryNames(const QString& folder) override { return m_files.entryNames(folder); }
     std::optional<FolderIdentity> folderIdentity(const QString& folder) override {
         return m_files.folderIdentity(folder);
