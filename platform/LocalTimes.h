@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 #include <unordered_map>
 
 // localtime_r, remembered per day. For times after a zone's last listed transition (every
@@ -14,4 +15,7 @@ public:
 
 private:
     std::unordered_map<time_t, long> m_offsetOfDay;  // UTC day number -> offset, or kChanging
+    // Files of one folder often share their day.
+    std::optional<time_t> m_lastDay;
+    long m_offsetOfLastDay = 0;
 };

@@ -14,6 +14,8 @@ void expectSameWallClock(const std::tm& actual, const std::tm& expected, time_t 
     EXPECT_EQ(actual.tm_hour, expected.tm_hour) << time;
     EXPECT_EQ(actual.tm_min, expected.tm_min) << time;
     EXPECT_EQ(actual.tm_sec, expected.tm_sec) << time;
+    EXPECT_EQ(actual.tm_wday, expected.tm_wday) << time;
+    EXPECT_EQ(actual.tm_yday, expected.tm_yday) << time;
 }
 
 // Zones with and without daylight saving, and one whose offset is not whole hours; every
@@ -32,6 +34,12 @@ TEST(LocalTimes, GiveTheWallClockThatLocaltimeGives) {
                 ::localtime_r(&time, &expected);
                 expectSameWallClock(times.local(time), expected, time);
             }
+        // Every 9 days and 7 hours from 1901 to 2099: leap years, centuries and 2000 alike.
+        for (time_t time = -2177452800; time < 4102444800; time += 9 * 86400 + 7 * 3600 + 13) {
+            std::tm expected{};
+            ::localtime_r(&time, &expected);
+            expectSameWallClock(times.local(time), expected, time);
+        }
     }
     if (previous != nullptr)
         ::setenv("TZ", previous, 1);
