@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace bench {
 
@@ -55,6 +57,21 @@ double seconds(const std::function<void()>& job) {
     const auto start = std::chrono::steady_clock::now();
     job();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Timing timed(const std::function<void()>& job) {
+    const auto usage = [] {
+        rusage now{};
+        ::getrusage(RUSAGE_SELF, &now);
+        const auto inSeconds = [](timeval t) {
+            return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+        };
+        return std::pair{inSeconds(now.ru_utime), inSeconds(now.ru_stime)};
+    };
+    const auto [userStart, systemStart] = usage();
+    const double wall = seconds(job);
+    const auto [userEnd, systemEnd] = usage();
+    return {wall, userEnd - userStart, systemEnd - systemStart};
 }
 
 double median(std::vector<double> values) {

@@ -23,6 +23,16 @@ struct Arguments {
 Arguments parseArguments(int argc, char* argv[], int smokeCount, std::vector<int> defaultCounts);
 
 double seconds(const std::function<void()>& job);
+
+// The wall-clock time of a job and the processor time its process spent on it in user space
+// and in the kernel, in seconds: what a program can shorten itself, and what its system
+// calls cost.
+struct Timing {
+    double wall = 0;
+    double user = 0;
+    double system = 0;
+};
+Timing timed(const std::function<void()>& job);
 double median(std::vector<double> values);
 
 }  // namespace bench

@@ -1,9 +1,12 @@
 // Times what a user runs: the real main window (offscreen), set up through its own controls,
 // its Create button pressed, with a no-op and with the real progress windows, against the
 // minimal loop, rotating the three in one process. Prints for each case the medians, the cost
-// per file and the ratios to the loop. The files' dates spread over ten years, as on a disc.
+// per file and the ratios to the loop, with the processor time split into user space and
+// kernel. The files' dates spread over ten years, as on a disc.
 //
-//   brindle_bench [--smoke] [--files N]... [--repeat R] [--root DIR]...
+//   brindle_bench [--smoke] [--files N]... [--repeat R] [--root DIR]... [--case KEY]...
+//
+// --case keeps only the named cases (fresh, comment, again, replace, rename), for profiling.
 
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
@@ -70,6 +73,37 @@ struct Engine {
 
 enum class Case { FreshDummies, LongComment, SameDummiesAgain, ReplacedDummies, Rename };
 
+constexpr Case kCases[] = {Case::FreshDummies, Case::LongComment, Case::SameDummiesAgain,
+                           Case::ReplacedDummies, Case::Rename};
+
+const char* caseKey(Case c) {
+    switch (c) {
+        case Case::FreshDummies:
+            return "fresh";
+        case Case::LongComment:
+            return "comment";
+        case Case::SameDummiesAgain:
+            return "again";
+        case Case::ReplacedDummies:
+            return "replace";
+        case Case::Rename:
+            return "rename";
+    }
+    return "";
+}
+
+// The cases named by --case, or all of them.
+std::vector<Case> chosenCases(int argc, char* argv[]) {
+    std::vector<Case> chosen;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArray(argv[i]) != "--case") continue;
+        for (Case c : kCases)
+            if (QByteArray(argv[i + 1]) == caseKey(c)) chosen.push_back(c);
+    }
+    if (chosen.empty()) chosen.assign(std::begin(kCases), std::end(kCases));
+    return chosen;
+}
+
 const char* caseName(Case c) {
     switch (c) {
         case Case::FreshDummies:
@@ -88,7 +122,8 @@ const char* caseName(Case c) {
 
 // One timed job of either side, in a scratch folder prepared outside the timing.
 // engine is null for the minimal loop.
-double timeOnce(Case c, Engine* engine, const QString& scratch, const QString& source, int files) {
+bench::Timing timeOnce(Case c, Engine* engine, const QString& scratch, const QString& source,
+                       int files) {
     const QString destination = scratch + QStringLiteral("/out");
     QDir(scratch).removeRecursively();
     QDir().mkpath(destination);
@@ -133,39 +168,46 @@ double timeOnce(Case c, Engine* engine, const QString& scratch, const QString& s
             minimal_loop::writeDummies(sourceBytes, destinationBytes, content, loopMode);
     };
     ::sync();
-    return bench::seconds(job);
+    return bench::timed(job);
 }
 
 struct Side {
     const char* name;
     Engine* engine;  // null: the minimal loop
-    std::vector<double> times;
+    std::vector<double> wall;
+    std::vector<double> user;
+    std::vector<double> system;
 };
 
-void measure(const QString& root, int files, int repeat, Engine& withoutWindow,
-             Engine& withWindow) {
+void measure(const QString& root, int files, int repeat, const std::vector<Case>& cases,
+             Engine& withoutWindow, Engine& withWindow) {
     QTemporaryDir work(root + QStringLiteral("/brindle-bench-XXXXXX"));
     const QString source = work.path() + QStringLiteral("/source");
     bench::makeDatedFiles(source, files, "file", "doc");
-    for (Case c : {Case::FreshDummies, Case::LongComment, Case::SameDummiesAgain,
-                   Case::ReplacedDummies, Case::Rename}) {
-        std::vector<Side> sides = {{"loop", nullptr, {}},
-                                   {"window, no-op progress", &withoutWindow, {}},
-                                   {"window, real progress", &withWindow, {}}};
+    for (Case c : cases) {
+        std::vector<Side> sides = {{"loop", nullptr, {}, {}, {}},
+                                   {"window, no-op progress", &withoutWindow, {}, {}, {}},
+                                   {"window, real progress", &withWindow, {}, {}, {}}};
         for (int i = 0; i < repeat; ++i) {
             // Rotate which side goes first so that none profits from a warm cache.
             for (size_t k = 0; k < sides.size(); ++k) {
                 Side& side = sides[(size_t(i) + k) % sides.size()];
-                side.times.push_back(timeOnce(
-                    c, side.engine, work.path() + QStringLiteral("/scratch"), source, files));
+                const bench::Timing t = timeOnce(
+                    c, side.engine, work.path() + QStringLiteral("/scratch"), source, files);
+                side.wall.push_back(t.wall);
+                side.user.push_back(t.user);
+                side.system.push_back(t.system);
             }
         }
-        const double loop = bench::median(sides[0].times);
+        const double loop = bench::median(sides[0].wall);
         std::printf("%s, %d files, %s\n", QFile::encodeName(root).constData(), files, caseName(c));
         for (const Side& side : sides) {
-            const double t = bench::median(side.times);
-            std::printf("  %-24s %9.1f ms %7.1f us/file   ratio to loop %.2f\n", side.name, t * 1e3,
-                        t * 1e6 / files, t / loop);
+            const double wall = bench::median(side.wall);
+            std::printf(
+                "  %-24s %9.1f ms %7.1f us/file   ratio to loop %.2f"
+                "   (user %.1f, kernel %.1f us/file)\n",
+                side.name, wall * 1e3, wall * 1e6 / files, wall / loop,
+                bench::median(side.user) * 1e6 / files, bench::median(side.system) * 1e6 / files);
         }
         std::fflush(stdout);
     }
@@ -185,6 +227,7 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(withoutRaiseWarnings);
     QApplication application(argc, argv);
     const bench::Arguments arguments = bench::parseArguments(argc, argv, 200, {10000, 32767});
+    const std::vector<Case> cases = chosenCases(argc, argv);
     SilentProgressWindows noOpWindows;
     ProgressWindows realWindows;
     // The journals go where a user's would: the state folder on the home disk.
@@ -193,6 +236,6 @@ int main(int argc, char* argv[]) {
     Engine withWindow(realWindows, state.path() + QStringLiteral("/window"));
     for (const QString& root : arguments.roots)
         for (int files : arguments.counts)
-            measure(root, files, arguments.repeat, withoutWindow, withWindow);
+            measure(root, files, arguments.repeat, cases, withoutWindow, withWindow);
     return 0;
 }
