@@ -18,11 +18,21 @@ bool isUnreserved(char c) {
            c == '.' || c == '_' || c == '~' || c == '/';
 }
 
-// Names percent-encoded; most names need no escape and go as they are.
+// A name percent-encoded at the end of record; most names need no escape and go as they are.
+void appendName(QByteArray& record, QStringView name) {
+    const qsizetype start = record.size();
+    filenametext::appendBytes(record, name);
+    const QByteArrayView bytes = QByteArrayView(record).sliced(start);
+    if (std::all_of(bytes.begin(), bytes.end(), isUnreserved)) return;
+    const QByteArray encoded = bytes.toByteArray().toPercentEncoding("/");
+    record.truncate(start);
+    record += encoded;
+}
+
 QByteArray encodeName(const QString& name) {
-    QByteArray bytes = filenametext::toBytes(name);
-    if (std::all_of(bytes.cbegin(), bytes.cend(), isUnreserved)) return bytes;
-    return bytes.toPercentEncoding("/");
+    QByteArray bytes;
+    appendName(bytes, name);
+    return bytes;
 }
 
 // A folder as the journal keeps it: absolute, so that an undo from any working folder finds it.
@@ -87,29 +97,43 @@ QByteArray header(NameMode mode, const QString& sourceFolder, const QDateTime& s
            line("source", {encodeName(absoluteFolder(sourceFolder))});
 }
 
-QByteArray folderLine(const QString& folder) {
-    return line("folder", {encodeName(absoluteFolder(folder))});
+void appendFolderLine(QByteArray& record, const QString& folder) {
+    record += "folder ";
+    appendName(record, absoluteFolder(folder));
+    record += '\n';
 }
 
-QByteArray contentLine(const QByteArray& content) {
-    return line("content", {content.toBase64()});
+void appendContentLine(QByteArray& record, const QByteArray& content) {
+    record += "content " + content.toBase64() + '\n';
 }
 
-QByteArray createLine(const QString& name) {
-    return line("create", {encodeName(name)});
+void appendCreateLine(QByteArray& record, QStringView name) {
+    record += "create ";
+    appendName(record, name);
+    record += '\n';
 }
 
-QByteArray replaceLine(const QString& name, const QString& temporaryName,
+void appendReplaceLine(QByteArray& record, QStringView name, QStringView temporaryName,
                        const QByteArray& oldContent) {
-    return line("replace", {encodeName(name), encodeName(temporaryName), oldContent.toBase64()});
+    record += "replace ";
+    appendName(record, name);
+    record += ' ';
+    appendName(record, temporaryName);
+    record += ' ' + oldContent.toBase64() + '\n';
 }
 
-QByteArray renameLine(const QString& from, const QString& to) {
-    return line("rename", {encodeName(from), encodeName(to)});
+void appendRenameLine(QByteArray& record, QStringView from, QStringView to) {
+    record += "rename ";
+    appendName(record, from);
+    record += ' ';
+    appendName(record, to);
+    record += '\n';
 }
 
-QByteArray failedLine(const QString& name) {
-    return line("failed", {encodeName(name)});
+void appendFailedLine(QByteArray& record, QStringView name) {
+    record += "failed ";
+    appendName(record, name);
+    record += '\n';
 }
 
 QByteArray finishedLine() {

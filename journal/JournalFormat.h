@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -26,13 +27,16 @@
 namespace journalformat {
 
 QByteArray header(NameMode mode, const QString& sourceFolder, const QDateTime& started);
-QByteArray folderLine(const QString& folder);
-QByteArray contentLine(const QByteArray& content);
-QByteArray createLine(const QString& name);
-QByteArray replaceLine(const QString& name, const QString& temporaryName,
+
+// Each of these appends its line to record, which a run reuses from step to step.
+void appendFolderLine(QByteArray& record, const QString& folder);
+void appendContentLine(QByteArray& record, const QByteArray& content);
+void appendCreateLine(QByteArray& record, QStringView name);
+void appendReplaceLine(QByteArray& record, QStringView name, QStringView temporaryName,
                        const QByteArray& oldContent);
-QByteArray renameLine(const QString& from, const QString& to);
-QByteArray failedLine(const QString& name);
+void appendRenameLine(QByteArray& record, QStringView from, QStringView to);
+void appendFailedLine(QByteArray& record, QStringView name);
+
 QByteArray finishedLine();
 QByteArray undoneLine(const QDateTime& when);
 

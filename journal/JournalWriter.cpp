@@ -11,47 +11,53 @@ JournalWriter::~JournalWriter() {
     finish();
 }
 
-QByteArray JournalWriter::context(const QString& folder, const QByteArray* content) {
-    QByteArray records;
+void JournalWriter::beginRecord(const QString& folder, const QByteArray* content) {
+    m_record.truncate(0);
     if (folder != m_folder) {
         m_folder = folder;
-        records += journalformat::folderLine(folder);
+        journalformat::appendFolderLine(m_record, folder);
     }
     // The same comment gives the same bytes, usually shared, so the check is cheap.
     if (content != nullptr && (!m_hasContent || *content != m_content)) {
         m_content = *content;
         m_hasContent = true;
-        records += journalformat::contentLine(*content);
+        journalformat::appendContentLine(m_record, *content);
     }
-    return records;
 }
 
-bool JournalWriter::append(const QByteArray& record) {
-    return m_file && m_file->append(record) == FileError::None;
+bool JournalWriter::appendRecord() {
+    return m_file && m_file->append(m_record) == FileError::None;
 }
 
 bool JournalWriter::willCreate(const QString& folder, const QString& name,
                                const QByteArray& content) {
     ++m_steps;
-    return append(context(folder, &content) + journalformat::createLine(name));
+    beginRecord(folder, &content);
+    journalformat::appendCreateLine(m_record, name);
+    return appendRecord();
 }
 
 bool JournalWriter::willReplace(const QString& folder, const QString& name,
                                 const QString& temporaryName, const QByteArray& oldContent,
                                 const QByteArray& content) {
     ++m_steps;
-    return append(context(folder, &content) +
-                  journalformat::replaceLine(name, temporaryName, oldContent));
+    beginRecord(folder, &content);
+    journalformat::appendReplaceLine(m_record, name, temporaryName, oldContent);
+    return appendRecord();
 }
 
 bool JournalWriter::didNotHappen(const QString& folder, const QString& name) {
     --m_steps;
-    return append(context(folder, nullptr) + journalformat::failedLine(name));
+    beginRecord(folder, nullptr);
+    journalformat::appendFailedLine(m_record, name);
+    return appendRecord();
 }
 
 bool JournalWriter::willRename(const QString& folder, const QString& from, const QString& to) {
     ++m_steps;
-    return append(context(folder, nullptr) + journalformat::renameLine(from, to));
+    beginRecord(folder, nullptr);
+    journalformat::appendRenameLine(m_record, from, to);
+    return appendRecord();
 }
 
 QString JournalWriter::temporaryName() {
@@ -60,7 +66,7 @@ QString JournalWriter::temporaryName() {
 
 void JournalWriter::finish() {
     if (!m_file) return;
-    if (m_steps > 0) append(journalformat::finishedLine());
+    if (m_steps > 0) m_file->append(journalformat::finishedLine());
     m_file->close();
     m_file.reset();
     // A run that announced no step has nothing to undo and stays out of the history.

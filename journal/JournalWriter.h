@@ -25,9 +25,10 @@ public:
     void finish() override;
 
 private:
-    // The folder and content records that must precede a step, when they changed.
-    QByteArray context(const QString& folder, const QByteArray* content);
-    bool append(const QByteArray& record);
+    // Starts the record of a step with the folder and content lines that must precede it,
+    // when they changed.
+    void beginRecord(const QString& folder, const QByteArray* content);
+    bool appendRecord();
 
     std::unique_ptr<AppendOnlyFile> m_file;
     QString m_path;
@@ -35,6 +36,7 @@ private:
     QString m_folder;
     QByteArray m_content;
     bool m_hasContent = false;
+    QByteArray m_record;  // kept from step to step, so that its space is reused
     qint64 m_steps = 0;
     qint64 m_temporaries = 0;
 };

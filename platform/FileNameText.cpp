@@ -100,6 +100,20 @@ QByteArray toBytes(QStringView text) {
     return withEscapesAs(text, [](QByteArray& bytes, char byte) { bytes += byte; });
 }
 
+void appendBytes(QByteArray& bytes, QStringView text) {
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            bytes.truncate(start);
+            bytes += toBytes(text);
+            return;
+        }
+        *out++ = char(c.unicode());
+    }
+}
+
 QByteArray toPrintable(QStringView text) {
     return withEscapesAs(text, [](QByteArray& bytes, char byte) {
         bytes += "\\x" + QByteArray::number(static_cast<unsigned char>(byte), 16).toUpper();

@@ -16,6 +16,9 @@ namespace filenametext {
 QString fromBytes(QByteArrayView bytes);
 QByteArray toBytes(QStringView text);
 
+// Appends the bytes of text to bytes; ASCII text, the usual case, without a copy of its own.
+void appendBytes(QByteArray& bytes, QStringView text);
+
 // The name's bytes for people to read: UTF-8, with each byte that is not UTF-8 as "\xHH".
 QByteArray toPrintable(QStringView text);
 

@@ -137,15 +137,15 @@ TEST_F(UndoRunTest, CancelledUndoStaysUndoableAndFinishesLater) {
 }
 
 TEST(JournalFormat, ACrashedJournalReadsUpToItsLastWholeRecord) {
-    const QByteArray bytes = journalformat::header(NameMode::Dummy, QStringLiteral("/src/"),
-                                                   QDateTime(QDate(2026, 12, 22), QTime(16, 40))) +
-                             journalformat::folderLine(QStringLiteral("/dst/")) +
-                             journalformat::contentLine(QByteArray("a b\r\n")) +
-                             journalformat::createLine(QStringLiteral("名前 1.txt")) +
-                             journalformat::createLine(QStringLiteral("taken.txt")) +
-                             journalformat::failedLine(QStringLiteral("taken.txt")) +
-                             journalformat::renameLine(QStringLiteral("x"), QStringLiteral("y")) +
-                             "create cut" + QByteArray(100, '\0');
+    QByteArray bytes = journalformat::header(NameMode::Dummy, QStringLiteral("/src/"),
+                                             QDateTime(QDate(2026, 12, 22), QTime(16, 40)));
+    journalformat::appendFolderLine(bytes, QStringLiteral("/dst/"));
+    journalformat::appendContentLine(bytes, QByteArray("a b\r\n"));
+    journalformat::appendCreateLine(bytes, u"名前 1.txt");
+    journalformat::appendCreateLine(bytes, u"taken.txt");
+    journalformat::appendFailedLine(bytes, u"taken.txt");
+    journalformat::appendRenameLine(bytes, u"x", u"y");
+    bytes += "create cut" + QByteArray(100, '\0');
     const std::optional<JournalRun> run = journalformat::parse(bytes, true);
     ASSERT_TRUE(run.has_value());
     EXPECT_EQ(run->sourceFolder, QStringLiteral("/src/"));

@@ -18,8 +18,12 @@ TEST(FileNameText, EveryNameGoesBackToExactlyItsBytes) {
         "\xF0\x90\x82\x80 \xED\xB2\x80",  // U+10080, whose low half looks like an escape
         "a\xE5\x86\x99\x83\x65z",         // UTF-8 and code page 932 mixed
     };
-    for (const QByteArray& name : names)
+    for (const QByteArray& name : names) {
         EXPECT_EQ(toBytes(fromBytes(name)), name) << name.toHex().toStdString();
+        QByteArray appended("folder/");
+        appendBytes(appended, fromBytes(name));
+        EXPECT_EQ(appended, "folder/" + name) << name.toHex().toStdString();
+    }
 }
 
 TEST(FileNameText, UnicodeNamesReadAsThemselves) {
