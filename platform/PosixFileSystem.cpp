@@ -84,22 +84,32 @@ void PosixFileSystem::releaseFolders() {
     m_holding = false;
 }
 
-PosixFileSystem::Located PosixFileSystem::locate(const QString& path) {
+PosixFileSystem::Located PosixFileSystem::locate(const QString& path, QByteArray& buffer) {
+    buffer.truncate(0);
     const qsizetype slash = path.lastIndexOf(u'/');
-    if (!m_holding || slash <= 0) return {AT_FDCWD, filenametext::toBytes(path)};
+    const auto whole = [&] {
+        filenametext::appendBytes(buffer, path);
+        return Located{AT_FDCWD, buffer.constData()};
+    };
+    if (!m_holding || slash <= 0) return whole();
     const QStringView folder = withoutTrailingSeparators(QStringView(path).first(slash));
-    const QByteArray name = filenametext::toBytes(QStringView(path).sliced(slash + 1));
-    if (m_listed.fd >= 0 && folder == m_listed.path) return {m_listed.fd, name};
-    if (m_lastUsed.fd < 0 || folder != m_lastUsed.path) {
-        m_lastUsed.release();
-        // O_PATH needs no right to read the folder, only to pass through it, as a path does.
-        m_lastUsed.fd =
-            ::open(filenametext::toBytes(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (m_lastUsed.fd >= 0) m_lastUsed.path = folder.toString();
+    int folderFd = -1;
+    if (m_listed.fd >= 0 && folder == m_listed.path) {
+        folderFd = m_listed.fd;
+    } else {
+        if (m_lastUsed.fd < 0 || folder != m_lastUsed.path) {
+            m_lastUsed.release();
+            // O_PATH needs no right to read the folder, only to pass through it, as a path does.
+            m_lastUsed.fd =
+                ::open(filenametext::toBytes(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (m_lastUsed.fd >= 0) m_lastUsed.path = folder.toString();
+        }
+        folderFd = m_lastUsed.fd;
     }
     // A folder that cannot be opened is left to the operation itself, to report why.
-    if (m_lastUsed.fd < 0) return {AT_FDCWD, filenametext::toBytes(path)};
-    return {m_lastUsed.fd, name};
+    if (folderFd < 0) return whole();
+    filenametext::appendBytes(buffer, QStringView(path).sliced(slash + 1));
+    return {folderFd, buffer.constData()};
 }
 
 FolderListing PosixFileSystem::listFiles(const QString& folder) {
@@ -167,8 +177,8 @@ std::optional<int> PosixFileSystem::maxNameBytes(const QString& folder) {
 
 std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileError* error) {
     struct stat st {};
-    const Located file = locate(path);
-    if (::fstatat(file.folderFd, file.name.constData(), &st, 0) != 0) {
+    const Located file = locate(path, m_name);
+    if (::fstatat(file.folderFd, file.name, &st, 0) != 0) {
         if (error != nullptr) *error = fromErrno(errno);
         return std::nullopt;
     }
@@ -183,8 +193,8 @@ std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileErr
 
 Entry PosixFileSystem::entry(const QString& path) {
     struct stat st {};
-    const Located file = locate(path);
-    if (::fstatat(file.folderFd, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    const Located file = locate(path, m_name);
+    if (::fstatat(file.folderFd, file.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
     EntryKind kind = EntryKind::Special;
     if (S_ISREG(st.st_mode))
         kind = EntryKind::RegularFile;
@@ -197,9 +207,9 @@ Entry PosixFileSystem::entry(const QString& path) {
 
 std::optional<QByteArray> PosixFileSystem::readFile(const QString& path, qint64 limit,
                                                     FileError* error) {
-    const Located file = locate(path);
-    const int fd = ::openat(file.folderFd, file.name.constData(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const Located file = locate(path, m_name);
+    const int fd =
+        ::openat(file.folderFd, file.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     FileError failure = fd < 0 ? fromErrno(errno) : FileError::None;
     QByteArray content;
     struct stat st {};
@@ -233,57 +243,52 @@ std::optional<QByteArray> PosixFileSystem::readFile(const QString& path, qint64 
 }
 
 FileError PosixFileSystem::createFile(const QString& path, const QByteArray& content) {
-    const Located file = locate(path);
-    const int fd = createExclusive(file.folderFd, file.name.constData(), 0666);
+    const Located file = locate(path, m_name);
+    const int fd = createExclusive(file.folderFd, file.name, 0666);
     if (fd < 0) return fromErrno(errno);
-    return fillNewFile(fd, file.folderFd, file.name.constData(), content);
+    return fillNewFile(fd, file.folderFd, file.name, content);
 }
 
 FileError PosixFileSystem::replaceFile(const QString& path, const QString& temporaryName,
                                        const QByteArray& content) {
-    const Located file = locate(path);
+    const Located file = locate(path, m_name);
     struct stat st {};
-    if (::fstatat(file.folderFd, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return fromErrno(errno);
+    if (::fstatat(file.folderFd, file.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return fromErrno(errno);
     if (!S_ISREG(st.st_mode)) return FileError::NotARegularFile;
     // The temporary file stands beside the target, so the rename stays in one file system.
-    const qsizetype slash = file.name.lastIndexOf('/');
-    const QByteArray temporary = (slash < 0 ? QByteArray() : file.name.left(slash + 1)) +
-                                 filenametext::toBytes(temporaryName);
-    const int fd = createExclusive(file.folderFd, temporary.constData(), st.st_mode & 07777);
+    const Located temporary =
+        locate(path.first(path.lastIndexOf(u'/') + 1) + temporaryName, m_otherName);
+    const int fd = createExclusive(temporary.folderFd, temporary.name, st.st_mode & 07777);
     if (fd < 0) return fromErrno(errno);
-    const FileError written = fillNewFile(fd, file.folderFd, temporary.constData(), content);
+    const FileError written = fillNewFile(fd, temporary.folderFd, temporary.name, content);
     if (written != FileError::None) return written;
-    if (::renameat(file.folderFd, temporary.constData(), file.folderFd, file.name.constData()) !=
-        0) {
+    if (::renameat(temporary.folderFd, temporary.name, file.folderFd, file.name) != 0) {
         const int code = errno;
-        ::unlinkat(file.folderFd, temporary.constData(), 0);
+        ::unlinkat(temporary.folderFd, temporary.name, 0);
         return fromErrno(code);
     }
     return FileError::None;
 }
 
 FileError PosixFileSystem::removeFile(const QString& path) {
-    const Located file = locate(path);
-    return ::unlinkat(file.folderFd, file.name.constData(), 0) == 0 ? FileError::None
-                                                                    : fromErrno(errno);
+    const Located file = locate(path, m_name);
+    return ::unlinkat(file.folderFd, file.name, 0) == 0 ? FileError::None : fromErrno(errno);
 }
 
 FileError PosixFileSystem::renameNoReplace(const QString& from, const QString& to) {
-    const Located source = locate(from);
-    const Located target = locate(to);
-    if (::renameat2(source.folderFd, source.name.constData(), target.folderFd,
-                    target.name.constData(), RENAME_NOREPLACE) == 0)
+    const Located source = locate(from, m_name);
+    const Located target = locate(to, m_otherName);
+    if (::renameat2(source.folderFd, source.name, target.folderFd, target.name, RENAME_NOREPLACE) ==
+        0)
         return FileError::None;
     if (errno != EINVAL && errno != ENOSYS) return fromErrno(errno);
     // Without RENAME_NOREPLACE in the file system: a hard link fails when the target
     // exists, so link-then-unlink never replaces either.
-    if (::linkat(source.folderFd, source.name.constData(), target.folderFd, target.name.constData(),
-                 0) != 0)
+    if (::linkat(source.folderFd, source.name, target.folderFd, target.name, 0) != 0)
         return fromErrno(errno);
-    if (::unlinkat(source.folderFd, source.name.constData(), 0) != 0) {
+    if (::unlinkat(source.folderFd, source.name, 0) != 0) {
         const int code = errno;
-        ::unlinkat(target.folderFd, target.name.constData(), 0);
+        ::unlinkat(target.folderFd, target.name, 0);
         return fromErrno(code);
     }
     return FileError::None;

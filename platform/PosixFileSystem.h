@@ -32,12 +32,13 @@ public:
     FileError renameNoReplace(const QString& from, const QString& to) override;
 
 private:
-    // A path as a folder descriptor and a name relative to it.
+    // A path as a folder descriptor and a name relative to it, whose bytes stay in the buffer
+    // given to locate() until its next use.
     struct Located {
         int folderFd;
-        QByteArray name;
+        const char* name;
     };
-    Located locate(const QString& path);
+    Located locate(const QString& path, QByteArray& buffer);
 
     // An open folder and its path, without the separators at its end.
     struct HeldFolder {
@@ -49,5 +50,8 @@ private:
     bool m_holding = false;
     HeldFolder m_listed;
     HeldFolder m_lastUsed;
+    // The bytes of the one or two names of an operation, kept so that their space is reused.
+    QByteArray m_name;
+    QByteArray m_otherName;
     LocalTimes m_localTimes;
 };
