@@ -34,6 +34,13 @@ BatchReport::Refusal plannedRefusal(Verdict verdict) {
     }
 }
 
+// folder + name in path, whose space is reused.
+const QString& joined(QString& path, const QString& folder, const QString& name) {
+    path.truncate(0);
+    path.append(folder).append(name);
+    return path;
+}
+
 MessageRequest checkMessage(const char16_t* text) {
     return {QString::fromUtf16(text), MessageButtons::Ok, MessageIcon::None, std::nullopt};
 }
@@ -120,7 +127,7 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
         const QString& entry = listing.names.at(m_iCount);
         FileError error = FileError::None;
         const std::optional<FileDetails> details =
-            m_services.files.details(sourceFolder + entry, &error);
+            m_services.files.details(joined(m_sourcePath, sourceFolder, entry), &error);
         if (!details) {
             report.addFailed(entry, error);
         } else {
@@ -198,7 +205,7 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
     // The file as it is now, against the file the plan was made from.
     FileError error = FileError::None;
     const std::optional<FileDetails> now =
-        m_services.files.details(plan.sourceFolder + entry, &error);
+        m_services.files.details(joined(m_sourcePath, plan.sourceFolder, entry), &error);
     if (!now) {
         report.addFailed(entry, error);
         return;
@@ -227,7 +234,7 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
         case Verdict::Unchanged: {
             // Shown as already there: the file must still hold the dummy's bytes.
             const std::optional<QByteArray> bytes = m_services.files.readFile(
-                m_destination.folder + row.target, content.size(), nullptr);
+                joined(m_targetPath, m_destination.folder, row.target), content.size(), nullptr);
             if (bytes && *bytes == content)
                 report.addDone();
             else
@@ -304,7 +311,8 @@ void BatchRun::createDummy(const QString& name, const QString& key, const QByteA
         stopUnrecorded(entry, report);
         return;
     }
-    const FileError error = m_services.files.createFile(folder + name, content);
+    const FileError error =
+        m_services.files.createFile(joined(m_targetPath, folder, name), content);
     if (error == FileError::None) {
         m_destination.produced.insert(key);
         report.addDone();
@@ -321,7 +329,7 @@ void BatchRun::createDummy(const QString& name, const QString& key, const QByteA
 
 void BatchRun::replaceWithDummy(const QString& name, const QString& key, const QByteArray& content,
                                 const QString& entry, BatchReport& report) {
-    const QString path = m_destination.folder + name;
+    const QString& path = joined(m_targetPath, m_destination.folder, name);
     // Looked at before anything opens it: opening a device or a pipe can have effects.
     const Entry target = m_services.files.entry(path);
     switch (target.kind) {
@@ -400,7 +408,8 @@ void BatchRun::renameTo(const QString& folder, const QString& entry, const QStri
         stopUnrecorded(entry, report);
         return;
     }
-    const FileError error = m_services.files.renameNoReplace(folder + entry, folder + name);
+    const FileError error = m_services.files.renameNoReplace(joined(m_sourcePath, folder, entry),
+                                                             joined(m_targetPath, folder, name));
     if (error == FileError::None) {
         report.addDone();
         return;

@@ -118,4 +118,7 @@ private:
     QByteArray m_content;
     QDate m_dayOfLabel;
     QString m_dateLabel;
+    // The full paths of a step, joined in space kept from one file to the next.
+    QString m_sourcePath;
+    QString m_targetPath;
 };

@@ -12,19 +12,22 @@ qsizetype lastDotPosition(const QString& name) {
 }
 
 // The additions shared by names and the preview, in their fixed order around the base.
-QString joinParts(const NameOptions& options, const QString& base, const QString& dateText,
-                  const QString& sizeText) {
-    QString name = base;
-    if (options.AddHead) name = options.HeadText + options.Separator + name;
-    if (options.AddDate) name += options.Separator + dateText;
-    if (options.AddSize) name += options.Separator + sizeText;
-    if (options.AddMedia) name += options.Separator + options.MediaText;
-    return name;
+void appendParts(QString& name, const NameOptions& options, QStringView base, QStringView dateText,
+                 QStringView sizeText) {
+    if (options.AddHead) name.append(options.HeadText).append(options.Separator);
+    name.append(base);
+    if (options.AddDate) name.append(options.Separator).append(dateText);
+    if (options.AddSize) name.append(options.Separator).append(sizeText);
+    if (options.AddMedia) name.append(options.Separator).append(options.MediaText);
 }
 
-QString dummyExtension(const NameOptions& options) {
-    if (!options.AddExtension) return {};
-    return u'.' + (options.SpecifyExtension ? options.ExtensionText : QStringLiteral("txt"));
+void appendDummyExtension(QString& name, const NameOptions& options) {
+    if (!options.AddExtension) return;
+    name.append(u'.');
+    if (options.SpecifyExtension)
+        name.append(options.ExtensionText);
+    else
+        name.append(u"txt");
 }
 
 }  // namespace
@@ -71,18 +74,32 @@ QString SizeLabel(qint64 length) {
 
 QString ComposeName(const NameOptions& options, const QString& FileName, const QString& dateLabel,
                     const QString& sizeLabel) {
-    const QString name = joinParts(options, PutExtension(FileName), dateLabel, sizeLabel);
-    if (options.Mode == NameMode::Rename)
-        return lastDotPosition(FileName) == 0 ? name : name + u'.' + GetExtension(FileName);
-    return name + dummyExtension(options);
+    const qsizetype dot = lastDotPosition(FileName);
+    const QStringView base =
+        dot == 0 ? QStringView(FileName) : QStringView(FileName).first(dot - 1);
+    QString name;
+    // One allocation for the whole name, whatever the options add.
+    name.reserve(FileName.size() + options.HeadText.size() + dateLabel.size() + sizeLabel.size() +
+                 options.MediaText.size() + options.ExtensionText.size() +
+                 4 * options.Separator.size() + 4);
+    appendParts(name, options, base, dateLabel, sizeLabel);
+    if (options.Mode == NameMode::Rename) {
+        if (dot != 0) name.append(QStringView(FileName).sliced(dot - 1));
+        return name;
+    }
+    appendDummyExtension(name, options);
+    return name;
 }
 
 QString PreviewText(const NameOptions& options, const QDate& today, const DateFormats& formats) {
-    const QString text =
-        joinParts(options, QStringLiteral("概存ファイル名"),
-                  formats.locale.toString(today, formats.longDate), QStringLiteral("123,4KB"));
-    if (options.Mode == NameMode::Rename) return text + QStringLiteral(".***");
-    return text + dummyExtension(options);
+    QString text;
+    appendParts(text, options, u"概存ファイル名", formats.locale.toString(today, formats.longDate),
+                u"123,4KB");
+    if (options.Mode == NameMode::Rename)
+        text.append(u".***");
+    else
+        appendDummyExtension(text, options);
+    return text;
 }
 
 QByteArray DummyContent(const QString& comment) {
