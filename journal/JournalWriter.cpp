@@ -61,7 +61,7 @@ bool JournalWriter::willRename(const QString& folder, const QString& from, const
 }
 
 QString JournalWriter::temporaryName() {
-    return QStringLiteral(".brindle-%1-%2.tmp").arg(m_id).arg(++m_temporaries);
+    return u".brindle-" + m_id + u'-' + QString::number(++m_temporaries) + u".tmp";
 }
 
 void JournalWriter::finish() {

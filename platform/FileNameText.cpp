@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace filenametext {
 
 namespace {
@@ -91,6 +93,9 @@ QByteArray withEscapesAs(QStringView text, Put put) {
 }  // namespace
 
 QString fromBytes(QByteArrayView bytes) {
+    // Most names are ASCII, which reads the same in every encoding.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     return decoder.hasError() ? escapedReading(bytes) : text;
