@@ -2,6 +2,7 @@
 
 #include "platform/CodePage932.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -52,7 +53,9 @@ QString DateLabel(const LocalDateTime& lastModified, const DateFormats& formats)
 }
 
 QString SizeLabel(qint64 length) {
-    const qsizetype digits = QString::number(length).size();
+    // The unit follows the count of characters of the length written out in decimal.
+    int digits = length < 0 ? 2 : 1;
+    for (qint64 rest = length / 10; rest != 0; rest /= 10) ++digits;
     double value = double(length);
     const char* unit = "Byte";
     if (digits >= 10) {
@@ -65,11 +68,16 @@ QString SizeLabel(qint64 length) {
         value /= 1024.0;
         unit = "KB";
     }
-    // "##0.#" with a half rounding up; the separator always stands, written as ",".
+    // "##0.#" with a half rounding up; the separator always stands, written as ",". Composed
+    // in place, as every listed file needs one.
     const qint64 tenths = qint64(std::floor(value * 10.0 + 0.5));
-    QString text = QString::number(tenths / 10) + u',';
-    if (tenths % 10 != 0) text += QString::number(tenths % 10);
-    return text + QLatin1StringView(unit);
+    // Room for the longest qint64, the separator, a signed tenth and the unit.
+    char text[32];
+    char* end = std::to_chars(text, text + 20, tenths / 10).ptr;
+    *end++ = ',';
+    if (tenths % 10 != 0) end = std::to_chars(end, end + 2, tenths % 10).ptr;
+    for (const char* c = unit; *c != '\0'; ++c) *end++ = *c;
+    return QString::fromLatin1(text, end - text);
 }
 
 QString ComposeName(const NameOptions& options, const QString& FileName, const QString& dateLabel,
