@@ -107,16 +107,27 @@ QByteArray toBytes(QStringView text) {
 
 void appendBytes(QByteArray& bytes, QStringView text) {
     const qsizetype start = bytes.size();
-    bytes.resize(start + text.size());
+    bytes.resize(start + 3 * text.size());
     char* out = bytes.data() + start;
     for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80) {
+            *out++ = char(unit);
+        } else if (unit < 0x800) {
+            *out++ = char(0xC0 | (unit >> 6));
+            *out++ = char(0x80 | (unit & 0x3F));
+        } else if (!c.isSurrogate()) {
+            *out++ = char(0xE0 | (unit >> 12));
+            *out++ = char(0x80 | ((unit >> 6) & 0x3F));
+            *out++ = char(0x80 | (unit & 0x3F));
+        } else {
+            // Escaped bytes and characters beyond the Basic Multilingual Plane take the long way.
             bytes.truncate(start);
             bytes += toBytes(text);
             return;
         }
-        *out++ = char(c.unicode());
     }
+    bytes.truncate(out - bytes.constData());
 }
 
 QByteArray toPrintable(QStringView text) {

@@ -16,7 +16,8 @@ namespace filenametext {
 QString fromBytes(QByteArrayView bytes);
 QByteArray toBytes(QStringView text);
 
-// Appends the bytes of text to bytes; ASCII text, the usual case, without a copy of its own.
+// Appends the bytes of text to bytes; text of the Basic Multilingual Plane, the usual case,
+// without a copy of its own.
 void appendBytes(QByteArray& bytes, QStringView text);
 
 // The name's bytes for people to read: UTF-8, with each byte that is not UTF-8 as "\xHH".

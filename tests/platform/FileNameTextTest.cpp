@@ -9,6 +9,7 @@ using namespace filenametext;
 TEST(FileNameText, EveryNameGoesBackToExactlyItsBytes) {
     const QByteArray names[] = {
         "plain.txt",
+        "caf\xC3\xA9 \xC2\xA9",           // two-byte characters
         "\xE5\x86\x99\xE7\x9C\x9F.jpg",   // 写真.jpg in UTF-8
         "\x83\x65\x83\x58\x83\x67.doc",   // テスト.doc in code page 932
         "\xFF\xFE\x80",                   // no encoding at all
