@@ -18,15 +18,29 @@ bool isUnreserved(char c) {
            c == '.' || c == '_' || c == '~' || c == '/';
 }
 
-// A name percent-encoded at the end of record; most names need no escape and go as they are.
+// A name percent-encoded at the end of record, in place: most names need no escape, and the
+// rest (spaces, Japanese) are common enough that a copy per name shows.
 void appendName(QByteArray& record, QStringView name) {
     const qsizetype start = record.size();
     filenametext::appendBytes(record, name);
-    const QByteArrayView bytes = QByteArrayView(record).sliced(start);
-    if (std::all_of(bytes.begin(), bytes.end(), isUnreserved)) return;
-    const QByteArray encoded = bytes.toByteArray().toPercentEncoding("/");
-    record.truncate(start);
-    record += encoded;
+    const qsizetype end = record.size();
+    const qsizetype escapes = std::count_if(record.cbegin() + start, record.cend(),
+                                            [](char c) { return !isUnreserved(c); });
+    if (escapes == 0) return;
+    record.resize(end + 2 * escapes);
+    // From the back, so that each byte is read before its place is written.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char* out = record.data() + record.size();
+    for (qsizetype i = end - 1; i >= start; --i) {
+        const auto byte = static_cast<unsigned char>(record[i]);
+        if (isUnreserved(char(byte))) {
+            *--out = char(byte);
+            continue;
+        }
+        *--out = kHex[byte & 0xF];
+        *--out = kHex[byte >> 4];
+        *--out = '%';
+    }
 }
 
 QByteArray encodeName(const QString& name) {

@@ -1,4 +1,5 @@
 #include "journal/JournalFormat.h"
+#include "platform/FileNameText.h"
 #include "tests/support/RunHarness.h"
 
 #include <QDir>
@@ -134,6 +135,21 @@ TEST_F(UndoRunTest, CancelledUndoStaysUndoableAndFinishesLater) {
     EXPECT_EQ(undoLast(), RunOutcome::Complete);
     EXPECT_TRUE(destination.entries().isEmpty());
     EXPECT_EQ(lastMessage(), QStringLiteral("元に戻しました（4 件）。"));
+}
+
+// Names go into lines percent-encoded as Qt encodes them, leaving "/" as it is.
+TEST(JournalFormat, NamesArePercentEncodedBytes) {
+    const QString names[] = {
+        QStringLiteral("plain-name_1.txt"),          QStringLiteral("名前 1.txt"),
+        QStringLiteral("100% (copy)+é.doc"),         QStringLiteral("a/b"),
+        filenametext::fromBytes("\x83\x65\xFF.doc"), QString::fromUcs4(U"\U00010080 x"),
+    };
+    for (const QString& name : names) {
+        QByteArray line("x");
+        journalformat::appendCreateLine(line, name);
+        EXPECT_EQ(line, "xcreate " + filenametext::toBytes(name).toPercentEncoding("/") + '\n')
+            << qPrintable(name);
+    }
 }
 
 TEST(JournalFormat, ACrashedJournalReadsUpToItsLastWholeRecord) {
