@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,41 @@ bool isRegularFile(int folderFd, const char* name) {
 QStringView withoutTrailingSeparators(QStringView folder) {
     while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
     return folder;
+}
+
+// Sorts names case-insensitively, ties broken by the exact name. Each name is folded once, into
+// one buffer, and the sort moves indices rather than strings.
+void sortCaseInsensitively(QStringList& names) {
+    QString folded;
+    std::vector<qsizetype> starts;
+    starts.reserve(size_t(names.size()) + 1);
+    for (const QString& name : std::as_const(names)) {
+        starts.push_back(folded.size());
+        const bool ascii =
+            std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii) {
+            folded += name.toCaseFolded();
+            continue;
+        }
+        // ASCII folds to lower case, the same as the general rule gives, without a copy.
+        for (const QChar c : name)
+            folded += c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    }
+    starts.push_back(folded.size());
+    const auto key = [&](qsizetype i) {
+        return QStringView(folded).sliced(starts[size_t(i)],
+                                          starts[size_t(i) + 1] - starts[size_t(i)]);
+    };
+    std::vector<qsizetype> order(size_t(names.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int byKey = key(a).compare(key(b));
+        return byKey != 0 ? byKey < 0 : names[a] < names[b];
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const qsizetype i : order) sorted.append(std::move(names[i]));
+    names = std::move(sorted);
 }
 
 }  // namespace
@@ -140,13 +176,7 @@ FolderListing PosixFileSystem::listFiles(const QString& folder) {
     }
     if (errno != 0) listing.error = fromErrno(errno);
     ::closedir(dir);
-    // Fold each name once rather than at every comparison.
-    std::vector<std::pair<QString, QString>> keyed;
-    keyed.reserve(size_t(listing.names.size()));
-    for (QString& name : listing.names) keyed.emplace_back(name.toCaseFolded(), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    for (qsizetype i = 0; i < listing.names.size(); ++i)
-        listing.names[i] = std::move(keyed[size_t(i)].second);
+    sortCaseInsensitively(listing.names);
     return listing;
 }
 

@@ -61,7 +61,8 @@ void setModified(const QString& path, const QDateTime& when) {
 
 TEST(PosixFileSystem, ListsRegularFilesSortedCaseInsensitively) {
     TempFolder folder;
-    for (const char* name : {"b", "A", "a", "C", ".hidden", ".a", "あ.txt"})
+    for (const char* name :
+         {"b", "A", "a", "C", ".hidden", ".a", "あ.txt", "Éclair", "Zeta", "écho"})
         folder.addFile(QString::fromUtf8(name));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     folder.addFile(QStringLiteral("sub/inner"));
@@ -73,7 +74,8 @@ TEST(PosixFileSystem, ListsRegularFilesSortedCaseInsensitively) {
     PosixFileSystem fs;
     const FolderListing listing = fs.listFiles(folder.path());
     EXPECT_EQ(listing.error, FileError::None);
-    const QStringList expected{u"A"_s, u"a"_s, u"b"_s, u"C"_s, u"link"_s, u"あ.txt"_s};
+    const QStringList expected{u"A"_s,    u"a"_s,    u"b"_s,      u"C"_s,     u"link"_s,
+                               u"Zeta"_s, u"écho"_s, u"Éclair"_s, u"あ.txt"_s};
     EXPECT_EQ(listing.names, expected);
 }
 
