@@ -63,28 +63,34 @@ QStringView withoutTrailingSeparators(QStringView folder) {
     return folder;
 }
 
+// Appends a folded code unit big-endian, so that comparing the bytes compares the units.
+void appendUnit(QByteArray& keys, char16_t unit) {
+    keys += char(unit >> 8);
+    keys += char(unit & 0xFF);
+}
+
 // Sorts names case-insensitively, ties broken by the exact name. Each name is folded once, into
-// one buffer, and the sort moves indices rather than strings.
+// one buffer of keys compared as bytes, and the sort moves indices rather than strings.
 void sortCaseInsensitively(QStringList& names) {
-    QString folded;
+    QByteArray keys;
     std::vector<qsizetype> starts;
     starts.reserve(size_t(names.size()) + 1);
     for (const QString& name : std::as_const(names)) {
-        starts.push_back(folded.size());
+        starts.push_back(keys.size());
         const bool ascii =
             std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
         if (!ascii) {
-            folded += name.toCaseFolded();
+            for (const QChar c : name.toCaseFolded()) appendUnit(keys, c.unicode());
             continue;
         }
         // ASCII folds to lower case, the same as the general rule gives, without a copy.
         for (const QChar c : name)
-            folded += c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+            appendUnit(keys, c >= u'A' && c <= u'Z' ? c.unicode() + (u'a' - u'A') : c.unicode());
     }
-    starts.push_back(folded.size());
+    starts.push_back(keys.size());
     const auto key = [&](qsizetype i) {
-        return QStringView(folded).sliced(starts[size_t(i)],
-                                          starts[size_t(i) + 1] - starts[size_t(i)]);
+        return QByteArrayView(keys).sliced(starts[size_t(i)],
+                                           starts[size_t(i) + 1] - starts[size_t(i)]);
     };
     std::vector<qsizetype> order(size_t(names.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
