@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -41,9 +42,8 @@ struct PlanWindow::FolderRead {
     std::optional<BatchPlan> plan;
 };
 
-PlanWindow::PlanWindow(FileSystem& files, DateFormats formats, QWidget* parent)
+PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     : QDialog(parent),
-      m_files(files),
       m_formats(formats),
       m_latestRead(std::make_shared<std::atomic<quint64>>(0)),
       m_model(new PlanTableModel(std::move(formats), this)) {
@@ -140,7 +140,7 @@ const QList<ListedFile>& PlanWindow::listing() const {
 }
 
 bool PlanWindow::isBusy() const {
-    return m_reading || m_recompose.isActive();
+    return m_reading || m_composing || m_recompose.isActive();
 }
 
 void PlanWindow::setRunAllowed(bool allowed) {
@@ -176,6 +176,7 @@ void PlanWindow::startReading() {
     m_destination = DestinationState{};
     m_hasListing = false;
     m_reading = false;
+    m_composing = false;
 
     const NameMode mode = selectedMode(m_values);
     if (mode == NameMode::None) {
@@ -203,7 +204,7 @@ void PlanWindow::startReading() {
     const QString destination = mode == NameMode::Rename ? source : m_values.destinationFolder;
     // The first plan is composed here too: a destination that already holds the dummies has
     // each of them read to compare, which takes a while for a large folder.
-    QThread* worker = QThread::create(
+    onWorker(
         [read, source, destination, formats = m_formats, options = nameOptions(m_values, mode),
          content = DummyContent(m_values.comment), latest = m_latestRead, generation] {
             // A file system of its own: an instance keeps the folder it listed last.
@@ -213,11 +214,14 @@ void PlanWindow::startReading() {
             read->destination = readDestination(files, destination, source);
             if (latest->load() != generation) return;
             read->plan = planBatch(read->listing, options, content, read->destination, files);
-        });
+        },
+        [this, read, generation] { takeRead(generation, *read); });
+}
+
+void PlanWindow::onWorker(std::function<void()> job, std::function<void()> done) {
+    QThread* worker = QThread::create(std::move(job));
     // Queued to this thread; dropped with the connection when the window goes first.
-    connect(
-        worker, &QThread::finished, this, [this, read, generation] { takeRead(generation, *read); },
-        Qt::QueuedConnection);
+    connect(worker, &QThread::finished, this, std::move(done), Qt::QueuedConnection);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
 }
@@ -245,9 +249,27 @@ void PlanWindow::takeRead(quint64 generation, FolderRead& read) {
 
 void PlanWindow::compose() {
     m_recompose.stop();
-    m_dummyContent = DummyContent(m_values.comment);
-    showPlan(planBatch(m_listing, nameOptions(m_values, selectedMode(m_values)), m_dummyContent,
-                       m_destination, m_files));
+    const quint64 generation = ++*m_latestRead;
+    m_composing = true;
+    updateCommands();
+    auto composed = std::make_shared<std::optional<BatchPlan>>();
+    QByteArray content = DummyContent(m_values.comment);
+    // On a worker too: a destination that already holds dummies of the same length has each of
+    // them read to compare. The listing and the destination go as copies of their own.
+    onWorker(
+        [composed, listing = m_listing, destination = m_destination, content,
+         options = nameOptions(m_values, selectedMode(m_values)), latest = m_latestRead,
+         generation] {
+            if (latest->load() != generation) return;
+            PosixFileSystem files;
+            *composed = planBatch(listing, options, content, destination, files);
+        },
+        [this, composed, content, generation] {
+            if (generation != m_latestRead->load() || !*composed) return;
+            m_composing = false;
+            m_dummyContent = content;
+            showPlan(std::move(**composed));
+        });
 }
 
 void PlanWindow::showPlan(BatchPlan plan) {
@@ -273,6 +295,6 @@ void PlanWindow::settleWithout(const QString& text) {
 }
 
 void PlanWindow::updateCommands() {
-    m_busy->setVisible(m_reading);
+    m_busy->setVisible(m_reading || m_composing);
     m_run->setEnabled(m_runAllowed && !isBusy() && m_model->plan() != nullptr && m_anyRowRuns);
 }

@@ -5,7 +5,6 @@
 #include "naming/DestinationState.h"
 #include "naming/SourceListing.h"
 #include "platform/DateFormats.h"
-#include "platform/FileSystem.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -13,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class PlanTableModel;
@@ -25,16 +25,14 @@ class QTableView;
 // 一覧で確認: the whole batch as a run would take it, before it runs. Modeless; it follows the
 // main window's values. A change of either folder or of the mode reads the folders again, and
 // composes the plan, on a worker thread; a newer read supersedes an older one. A change of
-// anything else only composes the plan again from what was read, a moment after the last
-// change, so that typing is never held up. 実行 asks for the plan shown to be run; the window
-// itself changes nothing.
+// anything else only composes the plan again from what was read, on a worker as well, a moment
+// after the last change, so that typing is never held up. 実行 asks for the plan shown to be run;
+// the window itself changes nothing.
 class PlanWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // files serves the plan's reads of the destination when it is composed again on this
-    // thread; the worker reads with a file system of its own.
-    PlanWindow(FileSystem& files, DateFormats formats, QWidget* parent = nullptr);
+    explicit PlanWindow(DateFormats formats, QWidget* parent = nullptr);
     ~PlanWindow() override;
 
     // The plan shown, null while there is none: while the folders are read, or when the
@@ -65,14 +63,15 @@ private:
 
     void startReading();
     void takeRead(quint64 generation, FolderRead& read);
-    // A plan afresh from the listing and the destination kept.
+    // Runs job on a thread of its own, then done on this one unless the window has gone.
+    void onWorker(std::function<void()> job, std::function<void()> done);
+    // A plan afresh from the listing and the destination kept, composed on a worker.
     void compose();
     void showPlan(BatchPlan plan);
     // Shows text in the summary line, in place of a plan.
     void settleWithout(const QString& text);
     void updateCommands();
 
-    FileSystem& m_files;
     DateFormats m_formats;
     FormValues m_values;
     bool m_hasValues = false;
@@ -88,6 +87,7 @@ private:
     // The newest read request; a worker whose request is older gives up, its result unused.
     std::shared_ptr<std::atomic<quint64>> m_latestRead;
     bool m_reading = false;
+    bool m_composing = false;
     QTimer m_recompose;
     bool m_runAllowed = true;
 

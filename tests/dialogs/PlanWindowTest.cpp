@@ -2,7 +2,6 @@
 
 #include "dialogs/PlanTableModel.h"
 #include "naming/NameComposition.h"
-#include "tests/support/RecordingFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCheckBox>
@@ -72,9 +71,8 @@ protected:
 
     TempFolder source;
     TempFolder destination;
-    RecordingFileSystem files;
     FormValues values;
-    PlanWindow window{files, japaneseDateFormats()};
+    PlanWindow window{japaneseDateFormats()};
 };
 
 TEST_F(PlanWindowTest, ReadsTheFoldersOnAWorkerAndShowsThePlan) {
@@ -102,7 +100,6 @@ TEST_F(PlanWindowTest, ReadsTheFoldersOnAWorkerAndShowsThePlan) {
     EXPECT_EQ(window.plan()->mode, NameMode::Dummy);
     EXPECT_EQ(window.listing().size(), 2);
     EXPECT_EQ(window.dummyContent(), DummyContent(QString()));
-    EXPECT_TRUE(files.listed.isEmpty());
     EXPECT_TRUE(runButton()->isEnabled());
 
     QSignalSpy requests(&window, &PlanWindow::runRequested);
