@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,23 +20,24 @@ bool longerThan(const QString& name, int maxBytes) {
 }
 
 // What stands at a dummy's exact name, in a destination other than the source folder.
-enum class AtTarget { Free, Kept, Replaceable, SameBytes };
+enum class AtTarget : quint8 { Free, Kept, Replaceable, SameBytes };
 
 // What is found out about one row on the way to its verdict. A group is the rows whose
-// targets are equal but for letter case; its first row holds what concerns it all.
+// targets are equal but for letter case; its first row holds what concerns it all. Kept
+// small, as there is one per listed file.
 struct RowState {
-    qsizetype group = -1;     // the first row of the row's group
-    qsizetype waitsOn = -1;   // rename: the row whose current name this one takes
-    QString form;             // of the group, on its first row; see normalisedForm
-    bool judged = false;      // a usable new name, judged against the others; else settled
-    bool follows = false;     // an earlier row has the same name
-    bool leads = false;       // the first of several rows with one name
-    bool groupMixed = false;  // the group is spelt in several ways: each row has a case partner
-    bool groupFormClash = false;
-    bool caseClash = false;
-    bool formClash = false;
-    bool nameExists = false;  // the destination holds this very name
-    bool taken = false;       // the name is taken and stays so
+    qsizetype group = -1;         // the first row of the row's group
+    qsizetype waitsOn = -1;       // rename: the row whose current name this one takes
+    bool judged : 1 = false;      // a usable new name, judged against the others; else settled
+    bool follows : 1 = false;     // an earlier row has the same name
+    bool leads : 1 = false;       // the first of several rows with one name
+    bool groupMixed : 1 = false;  // the group is spelt in several ways: each row has a case partner
+    bool groupFormClash : 1 = false;
+    bool caseClash : 1 = false;
+    bool formClash : 1 = false;
+    bool nameExists : 1 = false;  // the destination holds this very name
+    bool taken : 1 = false;       // the name is taken and stays so
+    bool dotted : 1 = false;      // the name begins with ".", seen while its text is at hand
     AtTarget atTarget = AtTarget::Free;
 
     bool blocked() const { return follows || caseClash || formClash || taken; }
@@ -58,6 +61,7 @@ public:
 
 private:
     void takeTargets(QStringList targets);
+    void matchTargets(const std::vector<FoldedKey>& keys);
     void groupTarget(qsizetype row, const FoldedKey& key);
     void findFormClashes();
     void judgeTargets();
@@ -84,7 +88,8 @@ private:
     FoldedTable m_groups;  // the first row of every group
     // The first row of each spelling, kept only for the groups spelt in several ways.
     QHash<QString, FirstRow> m_firstOfSpelling;
-    bool m_anyNormalised = false;
+    // The normalised form of every group that has one (see normalisedForm), by its first row.
+    QHash<qsizetype, QString> m_forms;
     // Rename: the row of every listed name, made when a target is first found taken.
     std::optional<QHash<QString, qsizetype>> m_sourceRows;
 };
@@ -94,7 +99,7 @@ BatchPlan Planner::plan(QStringList targets) {
     m_plan.sourceFolder = m_destination.sourceFolder;
     m_plan.destinationFolder = m_destination.folder;
     takeTargets(std::move(targets));
-    if (m_anyNormalised) findFormClashes();
+    if (!m_forms.isEmpty()) findFormClashes();
     judgeTargets();
     resolveChains();
     settleVerdicts();
@@ -107,8 +112,7 @@ void Planner::takeTargets(QStringList targets) {
     const qsizetype count = m_listing.size();
     m_plan.rows.reserve(std::size_t(count));
     m_states.resize(std::size_t(count));
-    m_groups.reserve(count);
-    const NameIndex& existing = m_destination.names;
+    std::vector<FoldedKey> keys(static_cast<std::size_t>(count));
     for (qsizetype i = 0; i < count; ++i) {
         const ListedFile& file = m_listing[i];
         PlanRow& row = m_plan.rows.emplace_back();
@@ -137,11 +141,28 @@ void Planner::takeTargets(QStringList targets) {
         }
         RowState& state = m_states[std::size_t(i)];
         state.judged = true;
-        const FoldedKey key = foldedKey(row.target);
+        state.dotted = row.target.front() == u'.';
+        keys[std::size_t(i)] = foldedKey(row.target);
+    }
+    matchTargets(keys);
+}
+
+void Planner::matchTargets(const std::vector<FoldedKey>& keys) {
+    const qsizetype count = qsizetype(keys.size());
+    m_groups.reserve(count);
+    const NameIndex& existing = m_destination.names;
+    // The table outgrows the caches: each row's slot is fetched while earlier rows are grouped.
+    constexpr qsizetype kFetchAhead = 8;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) m_groups.prefetch(keys[std::size_t(i + kFetchAhead)]);
+        RowState& state = m_states[std::size_t(i)];
+        if (!state.judged) continue;
+        const FoldedKey& key = keys[std::size_t(i)];
         groupTarget(i, key);
         if (state.follows || existing.isEmpty()) continue;
+        const QString& target = m_plan.rows[std::size_t(i)].target;
         // A rename may change the case or the form of the file's own name.
-        const NameMatch match = existing.match(row.target, key, m_rename ? file.name : row.target);
+        const NameMatch match = existing.match(target, key, m_rename ? m_listing[i].name : target);
         state.nameExists = match.exact;
         state.caseClash = match.caseOnly;
         state.formClash = match.form;
@@ -154,8 +175,8 @@ void Planner::groupTarget(qsizetype row, const FoldedKey& key) {
     const qsizetype first = m_groups.findOrAdd(target, key, row, targetOfRow());
     if (first < 0) {
         state.group = row;
-        state.form = normalisedForm(target, key);
-        m_anyNormalised = m_anyNormalised || !state.form.isNull();
+        QString form = normalisedForm(target, key);
+        if (!form.isNull()) m_forms.insert(row, std::move(form));
         return;
     }
     state.group = first;
@@ -177,18 +198,17 @@ void Planner::findFormClashes() {
     // Groups clash in form when they share their normalised text: two that normalising
     // changes, or one that it changes and one whose folded text is that already.
     QHash<QString, qsizetype> normalisedGroups;
-    for (const RowState& state : m_states)
-        if (!state.form.isNull()) ++normalisedGroups[state.form];
+    for (const QString& form : std::as_const(m_forms)) ++normalisedGroups[form];
     for (qsizetype i = 0; i < qsizetype(m_states.size()); ++i) {
         RowState& state = m_states[std::size_t(i)];
         if (!state.judged || state.group != i) continue;
-        if (state.form.isNull()) {
+        const auto form = m_forms.constFind(i);
+        if (form == m_forms.cend()) {
             state.groupFormClash =
                 normalisedGroups.contains(m_plan.rows[std::size_t(i)].target.toCaseFolded());
         } else {
-            state.groupFormClash =
-                normalisedGroups.value(state.form) > 1 ||
-                m_groups.find(state.form, foldedKey(state.form), targetOfRow()) >= 0;
+            state.groupFormClash = normalisedGroups.value(*form) > 1 ||
+                                   m_groups.find(*form, foldedKey(*form), targetOfRow()) >= 0;
         }
     }
 }
@@ -297,7 +317,7 @@ void Planner::settleVerdicts() {
             row.verdict = Verdict::Replaces;
         else if (state.atTarget == AtTarget::SameBytes)
             row.verdict = Verdict::Unchanged;
-        else if (row.target.startsWith(u'.') && !m_listing[qsizetype(i)].name.startsWith(u'.'))
+        else if (state.dotted && !m_listing[qsizetype(i)].name.startsWith(u'.'))
             row.verdict = Verdict::Hidden;
         else
             row.verdict = Verdict::Ok;

@@ -14,6 +14,11 @@ public:
     void reserve(qsizetype count);
     bool isEmpty() const { return m_count == 0; }
 
+    // Starts loading the slot where a look-up of key begins, for a look-up soon after.
+    void prefetch(const FoldedKey& key) const {
+        if (!m_slots.empty()) __builtin_prefetch(&m_slots[key.hash & m_mask]);
+    }
+
     // The item whose name is fold-equal to name, else -1.
     template <typename NameOf>
     qsizetype find(QStringView name, const FoldedKey& key, NameOf nameOf) const {

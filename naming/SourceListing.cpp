@@ -6,35 +6,76 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The labels of one folder's files, each made once and shared. Files of one folder share few
+// days, and often follow one another with the same day or length; the labels depend on
+// nothing else.
+class FolderLabels {
+public:
+    explicit FolderLabels(const DateFormats& formats) : m_formats(formats) {}
+
+    const QString& date(const LocalDateTime& lastModified) {
+        const qint64 day = lastModified.date.toJulianDay();
+        if (day != m_lastDay) {
+            auto label = m_dates.find(day);
+            if (label == m_dates.end())
+                label = m_dates.insert(day, DateLabel(lastModified, m_formats));
+            m_lastDay = day;
+            m_lastDate = *label;
+        }
+        return m_lastDate;
+    }
+
+    const QString& size(qint64 length) {
+        if (length != m_lastLength) {
+            m_lastLength = length;
+            m_lastSize = SizeLabel(length);
+        }
+        return m_lastSize;
+    }
+
+private:
+    const DateFormats& m_formats;
+    QHash<qint64, QString> m_dates;
+    std::optional<qint64> m_lastDay;  // none before the first file
+    QString m_lastDate;
+    std::optional<qint64> m_lastLength;
+    QString m_lastSize;
+};
+
+}  // namespace
+
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
                                 const DateFormats& formats, FileError* listingError) {
-    const FolderListing listing = files.listFiles(folder);
+    FolderListing listing = files.listFiles(folder);
     const auto released = qScopeGuard([&files] { files.releaseFolders(); });
     if (listingError != nullptr) *listingError = listing.error;
-    const QString prefix = withFolderSeparator(folder);
+    // One path for every look-up, its name replaced each time, so that it is allocated once.
+    QString path = withFolderSeparator(folder);
+    const qsizetype prefixSize = path.size();
 
     QList<ListedFile> gathered;
     gathered.reserve(listing.names.size());
-    // Files of one folder share few days, and the date label depends on nothing else.
-    QHash<qint64, QString> dateLabels;
-    for (const QString& name : listing.names) {
+    FolderLabels labels(formats);
+    for (QString& name : listing.names) {
         ListedFile& file = gathered.emplace_back();
-        file.name = name;
+        path.truncate(prefixSize);
+        path += name;
         file.text = filenametext::readable(name).value_or(QString());
-        file.details = files.details(prefix + name, &file.error);
+        file.name = std::move(name);
+        file.details = files.details(path, &file.error);
         if (!file.details) continue;
         if (!file.details->regular) {
             file.details.reset();
             file.error = FileError::NotARegularFile;
             continue;
         }
-        const QDate day = file.details->lastModified.date;
-        auto label = dateLabels.find(day.toJulianDay());
-        if (label == dateLabels.end())
-            label = dateLabels.insert(day.toJulianDay(),
-                                      DateLabel(file.details->lastModified, formats));
-        file.dateLabel = *label;
-        file.sizeLabel = SizeLabel(file.details->length);
+        file.dateLabel = labels.date(file.details->lastModified);
+        file.sizeLabel = labels.size(file.details->length);
     }
     return gathered;
 }

@@ -484,11 +484,14 @@ TEST_F(BatchPlanTest, ListingLooksAtEveryFileOnceWithItsLabels) {
         const char16_t* dateLabel;
         const char16_t* sizeLabel;
     };
-    // In listing order; the third shares the first one's day, not the second's.
+    // In listing order; the third shares the first one's day, not the second's, and the
+    // fourth both the day and the length of the one before it.
     const File expected[] = {
         {u"A.doc", QDate(2002, 5, 20), 0, u"2002年5月20日", u"0,Byte"},
         {u"b.doc", QDate(2003, 1, 2), 1126, u"2003年1月2日", u"1,1KB"},
         {u"c.doc", QDate(2002, 5, 20), 2000000, u"2002年5月20日", u"1,9MB"},
+        {u"d.doc", QDate(2002, 5, 20), 2000000, u"2002年5月20日", u"1,9MB"},
+        {u"e.doc", QDate(2003, 1, 2), 0, u"2003年1月2日", u"0,Byte"},
     };
     for (const File& file : expected) {
         const QString name = QString::fromUtf16(file.name);

@@ -57,6 +57,9 @@ TEST(FoldedName, ComparesWholeNamesByTheirFoldedText) {
         {u"", u"", true},
         {u"写真.jpg", u"写真.JPG", true},
         {u"写真.jpg", u"写眞.jpg", false},
+        // Letters that Qt folds beside kana, kanji and ASCII, which are folded inline.
+        {u"写真ＡＢＣ_2002年.JPG", u"写真ａｂｃ_2002年.jpg", true},
+        {u"\u212Aelvin.txt", u"kelvin.TXT", true},  // the Kelvin sign folds to "k"
     };
     for (const Row& row : rows) {
         const QString a = QString::fromUtf16(row.a);
