@@ -51,29 +51,19 @@ private:
 
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
                                 const DateFormats& formats, FileError* listingError) {
-    FolderListing listing = files.listFiles(folder);
+    FolderListing listing = files.listFilesWithDetails(folder);
     const auto released = qScopeGuard([&files] { files.releaseFolders(); });
     if (listingError != nullptr) *listingError = listing.error;
-    // One path for every look-up, its name replaced each time, so that it is allocated once.
-    QString path = withFolderSeparator(folder);
-    const qsizetype prefixSize = path.size();
 
     QList<ListedFile> gathered;
     gathered.reserve(listing.names.size());
     FolderLabels labels(formats);
-    for (QString& name : listing.names) {
+    for (qsizetype i = 0; i < listing.names.size(); ++i) {
         ListedFile& file = gathered.emplace_back();
-        path.truncate(prefixSize);
-        path += name;
+        QString& name = listing.names[i];
         file.text = filenametext::readable(name).value_or(QString());
         file.name = std::move(name);
-        file.details = files.details(path, &file.error);
-        if (!file.details) continue;
-        if (!file.details->regular) {
-            file.details.reset();
-            file.error = FileError::NotARegularFile;
-            continue;
-        }
+        file.details = listing.details[i];
         file.dateLabel = labels.date(file.details->lastModified);
         file.sizeLabel = labels.size(file.details->length);
     }

@@ -22,9 +22,9 @@ struct ListedFile {
     QString sizeLabel;
 };
 
-// The files of folder in the order of FileSystem::listFiles. A listed name that is no longer
-// a regular file has no details (NotARegularFile): neither mode acts on it. *listingError, when
-// given, tells why the folder could not be listed, else None. The folder is let go of before
+// The files of folder in the order of FileSystem::listFiles, each with the details it had as the
+// folder was read. *listingError, when given, tells why the folder could not be listed, else
+// None. The folder is let go of before
 // returning, so that its drive can be unmounted while the plan is on screen.
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
                                 const DateFormats& formats, FileError* listingError);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -46,7 +47,8 @@ struct Entry {
 // The files of one folder, read once.
 struct FolderListing {
     FileError error = FileError::None;
-    QStringList names;  // plain file names without folder
+    QStringList names;           // plain file names without folder
+    QList<FileDetails> details;  // of each name, when they were asked for
 };
 
 // Identifies a folder on its device, so that two spellings of one folder compare equal.
@@ -66,6 +68,10 @@ public:
     // and hidden files are left out. Sorted by name case-insensitively, ties broken by
     // the exact name, so that runs are repeatable.
     virtual FolderListing listFiles(const QString& folder) = 0;
+
+    // The same files with their details, each looked up as the folder is read: a snapshot,
+    // cheaper than a look-up per name afterwards. A file that vanishes meanwhile is left out.
+    virtual FolderListing listFilesWithDetails(const QString& folder) = 0;
 
     // From now until releaseFolders(), the folders of the paths used stay open: each
     // operation then looks up one name instead of walking the whole path, and acts in the

@@ -69,9 +69,9 @@ void appendUnit(QByteArray& keys, char16_t unit) {
     keys += char(unit & 0xFF);
 }
 
-// Sorts names case-insensitively, ties broken by the exact name. Each name is folded once, into
-// one buffer of keys compared as bytes, and the sort moves indices rather than strings.
-void sortCaseInsensitively(QStringList& names) {
+// The order of names sorted case-insensitively, ties broken by the exact name. Each name is
+// folded once, into one buffer of keys compared as bytes, and the sort moves indices only.
+std::vector<qsizetype> caseInsensitiveOrder(const QStringList& names) {
     QByteArray keys;
     std::vector<qsizetype> starts;
     starts.reserve(size_t(names.size()) + 1);
@@ -98,10 +98,15 @@ void sortCaseInsensitively(QStringList& names) {
         const int byKey = key(a).compare(key(b));
         return byKey != 0 ? byKey < 0 : names[a] < names[b];
     });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const qsizetype i : order) sorted.append(std::move(names[i]));
-    names = std::move(sorted);
+    return order;
+}
+
+template <typename List>
+void putInOrder(List& items, const std::vector<qsizetype>& order) {
+    List sorted;
+    sorted.reserve(items.size());
+    for (const qsizetype i : order) sorted.append(std::move(items[i]));
+    items = std::move(sorted);
 }
 
 }  // namespace
@@ -155,6 +160,14 @@ PosixFileSystem::Located PosixFileSystem::locate(const QString& path, QByteArray
 }
 
 FolderListing PosixFileSystem::listFiles(const QString& folder) {
+    return readFolder(folder, false);
+}
+
+FolderListing PosixFileSystem::listFilesWithDetails(const QString& folder) {
+    return readFolder(folder, true);
+}
+
+FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetails) {
     releaseFolders();
     FolderListing listing;
     const QByteArray path = filenametext::toBytes(folder);
@@ -174,15 +187,25 @@ FolderListing PosixFileSystem::listFiles(const QString& folder) {
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
-        const bool regular =
-            entry->d_type == DT_REG || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                                        isRegularFile(folderFd, entry->d_name));
-        if (regular) listing.names.append(filenametext::fromBytes(entry->d_name));
+        if (withDetails) {
+            // Looked up as the folder is read, while its entries are at hand.
+            struct stat st {};
+            if (::fstatat(folderFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+                listing.names.append(filenametext::fromBytes(entry->d_name));
+                listing.details.append(detailsOf(st));
+            }
+        } else if (entry->d_type == DT_REG ||
+                   ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                    isRegularFile(folderFd, entry->d_name))) {
+            listing.names.append(filenametext::fromBytes(entry->d_name));
+        }
         errno = 0;
     }
     if (errno != 0) listing.error = fromErrno(errno);
     ::closedir(dir);
-    sortCaseInsensitively(listing.names);
+    const std::vector<qsizetype> order = caseInsensitiveOrder(listing.names);
+    putInOrder(listing.names, order);
+    if (withDetails) putInOrder(listing.details, order);
     return listing;
 }
 
@@ -218,6 +241,10 @@ std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileErr
         if (error != nullptr) *error = fromErrno(errno);
         return std::nullopt;
     }
+    return detailsOf(st);
+}
+
+FileDetails PosixFileSystem::detailsOf(const struct stat& st) {
     const std::tm local = m_localTimes.local(st.st_mtim.tv_sec);
     FileDetails result;
     result.lastModified.date = QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);

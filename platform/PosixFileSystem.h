@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <sys/stat.h>
+
 // While folders are held, files are reached through their open folder rather than by their
 // full path: a run then acts on the very folders it began in, and the kernel does not walk
 // the whole path for every file. The listed folder and the one used last are kept open.
@@ -16,6 +18,7 @@ public:
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
     FolderListing listFiles(const QString& folder) override;
+    FolderListing listFilesWithDetails(const QString& folder) override;
     void holdFolders() override;
     void releaseFolders() override;
     QStringList entryNames(const QString& folder) override;
@@ -39,6 +42,8 @@ private:
         const char* name;
     };
     Located locate(const QString& path, QByteArray& buffer);
+    FolderListing readFolder(const QString& folder, bool withDetails);
+    FileDetails detailsOf(const struct stat& st);
 
     // An open folder and its path, without the separators at its end.
     struct HeldFolder {

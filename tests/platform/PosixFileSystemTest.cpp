@@ -61,9 +61,11 @@ void setModified(const QString& path, const QDateTime& when) {
 
 TEST(PosixFileSystem, ListsRegularFilesSortedCaseInsensitively) {
     TempFolder folder;
+    // Each of its own length, so that details in the wrong order would show.
+    int length = 0;
     for (const char* name :
          {"b", "A", "a", "C", ".hidden", ".a", "あ.txt", "Éclair", "Zeta", "écho"})
-        folder.addFile(QString::fromUtf8(name));
+        folder.addFile(QString::fromUtf8(name), QByteArray(++length, 'x'));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     folder.addFile(QStringLiteral("sub/inner"));
     ASSERT_TRUE(QFile::link(folder.filePath(u"b"_s), folder.filePath(u"link"_s)));
@@ -77,6 +79,21 @@ TEST(PosixFileSystem, ListsRegularFilesSortedCaseInsensitively) {
     const QStringList expected{u"A"_s,    u"a"_s,    u"b"_s,      u"C"_s,     u"link"_s,
                                u"Zeta"_s, u"écho"_s, u"Éclair"_s, u"あ.txt"_s};
     EXPECT_EQ(listing.names, expected);
+    EXPECT_TRUE(listing.details.isEmpty());
+
+    // With details: the same files in the same order, each with what details() gives for it.
+    const FolderListing detailed = fs.listFilesWithDetails(folder.path());
+    EXPECT_EQ(detailed.error, FileError::None);
+    EXPECT_EQ(detailed.names, expected);
+    ASSERT_EQ(detailed.details.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const std::optional<FileDetails> one = fs.details(folder.filePath(expected[i]), nullptr);
+        ASSERT_TRUE(one.has_value()) << expected[i].toStdString();
+        EXPECT_EQ(detailed.details[i].length, one->length);
+        EXPECT_EQ(detailed.details[i].lastModified.date, one->lastModified.date);
+        EXPECT_EQ(detailed.details[i].lastModified.time, one->lastModified.time);
+        EXPECT_TRUE(detailed.details[i].regular);
+    }
 }
 
 TEST(PosixFileSystem, ListingATrailingSeparatorGivesTheSameFiles) {

@@ -14,6 +14,10 @@ public:
         listed << folder;
         return m_files.listFiles(folder);
     }
+    FolderListing listFilesWithDetails(const QString& folder) override {
+        listed << folder;
+        return m_files.listFilesWithDetails(folder);
+    }
     void holdFolders() override { m_files.holdFolders(); }
     void releaseFolders() override { m_files.releaseFolders(); }
     QStringList entryNames(const QString& folder) override { return m_files.entryNames(folder); }
