@@ -73,51 +73,30 @@ struct Engine {
 
 enum class Case { FreshDummies, LongComment, SameDummiesAgain, ReplacedDummies, Rename };
 
-constexpr Case kCases[] = {Case::FreshDummies, Case::LongComment, Case::SameDummiesAgain,
-                           Case::ReplacedDummies, Case::Rename};
-
-const char* caseKey(Case c) {
-    switch (c) {
-        case Case::FreshDummies:
-            return "fresh";
-        case Case::LongComment:
-            return "comment";
-        case Case::SameDummiesAgain:
-            return "again";
-        case Case::ReplacedDummies:
-            return "replace";
-        case Case::Rename:
-            return "rename";
-    }
-    return "";
-}
+// Each case with its key for --case and its name in the table.
+struct CaseText {
+    Case c;
+    const char* key;
+    const char* name;
+};
+constexpr CaseText kCases[] = {
+    {Case::FreshDummies, "fresh", "dummies, empty destination"},
+    {Case::LongComment, "comment", "dummies, 2,000-character comment"},
+    {Case::SameDummiesAgain, "again", "dummies again with the same comment"},
+    {Case::ReplacedDummies, "replace", "dummies, replacing with another comment"},
+    {Case::Rename, "rename", "rename"},
+};
 
 // The cases named by --case, or all of them.
-std::vector<Case> chosenCases(int argc, char* argv[]) {
-    std::vector<Case> chosen;
+std::vector<CaseText> chosenCases(int argc, char* argv[]) {
+    std::vector<CaseText> chosen;
     for (int i = 1; i + 1 < argc; ++i) {
         if (QByteArray(argv[i]) != "--case") continue;
-        for (Case c : kCases)
-            if (QByteArray(argv[i + 1]) == caseKey(c)) chosen.push_back(c);
+        for (const CaseText& c : kCases)
+            if (QByteArray(argv[i + 1]) == c.key) chosen.push_back(c);
     }
     if (chosen.empty()) chosen.assign(std::begin(kCases), std::end(kCases));
     return chosen;
-}
-
-const char* caseName(Case c) {
-    switch (c) {
-        case Case::FreshDummies:
-            return "dummies, empty destination";
-        case Case::LongComment:
-            return "dummies, 2,000-character comment";
-        case Case::SameDummiesAgain:
-            return "dummies again with the same comment";
-        case Case::ReplacedDummies:
-            return "dummies, replacing with another comment";
-        case Case::Rename:
-            return "rename";
-    }
-    return "";
 }
 
 // One timed job of either side, in a scratch folder prepared outside the timing.
@@ -179,12 +158,12 @@ struct Side {
     std::vector<double> system;
 };
 
-void measure(const QString& root, int files, int repeat, const std::vector<Case>& cases,
+void measure(const QString& root, int files, int repeat, const std::vector<CaseText>& cases,
              Engine& withoutWindow, Engine& withWindow) {
     QTemporaryDir work(root + QStringLiteral("/brindle-bench-XXXXXX"));
     const QString source = work.path() + QStringLiteral("/source");
     bench::makeDatedFiles(source, files, "file", "doc");
-    for (Case c : cases) {
+    for (const auto& [c, key, name] : cases) {
         std::vector<Side> sides = {{"loop", nullptr, {}, {}, {}},
                                    {"window, no-op progress", &withoutWindow, {}, {}, {}},
                                    {"window, real progress", &withWindow, {}, {}, {}}};
@@ -200,7 +179,7 @@ void measure(const QString& root, int files, int repeat, const std::vector<Case>
             }
         }
         const double loop = bench::median(sides[0].wall);
-        std::printf("%s, %d files, %s\n", QFile::encodeName(root).constData(), files, caseName(c));
+        std::printf("%s, %d files, %s\n", QFile::encodeName(root).constData(), files, name);
         for (const Side& side : sides) {
             const double wall = bench::median(side.wall);
             std::printf(
@@ -227,7 +206,7 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(withoutRaiseWarnings);
     QApplication application(argc, argv);
     const bench::Arguments arguments = bench::parseArguments(argc, argv, 200, {10000, 32767});
-    const std::vector<Case> cases = chosenCases(argc, argv);
+    const std::vector<CaseText> cases = chosenCases(argc, argv);
     SilentProgressWindows noOpWindows;
     ProgressWindows realWindows;
     // The journals go where a user's would: the state folder on the home disk.
