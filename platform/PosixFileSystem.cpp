@@ -127,7 +127,7 @@ void PosixFileSystem::holdFolders() {
 
 void PosixFileSystem::releaseFolders() {
     m_listed.release();
-    m_lastUsed.release();
+    for (HeldFolder& used : m_used) used.release();
     m_holding = false;
 }
 
@@ -144,14 +144,17 @@ PosixFileSystem::Located PosixFileSystem::locate(const QString& path, QByteArray
     if (m_listed.fd >= 0 && folder == m_listed.path) {
         folderFd = m_listed.fd;
     } else {
-        if (m_lastUsed.fd < 0 || folder != m_lastUsed.path) {
-            m_lastUsed.release();
+        if (m_used[1].fd >= 0 && folder == m_used[1].path) std::swap(m_used[0], m_used[1]);
+        if (m_used[0].fd < 0 || folder != m_used[0].path) {
+            // The older one goes: the newer may be the other folder of this very operation.
+            m_used[1].release();
+            std::swap(m_used[0], m_used[1]);
             // O_PATH needs no right to read the folder, only to pass through it, as a path does.
-            m_lastUsed.fd =
+            m_used[0].fd =
                 ::open(filenametext::toBytes(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (m_lastUsed.fd >= 0) m_lastUsed.path = folder.toString();
+            if (m_used[0].fd >= 0) m_used[0].path = folder.toString();
         }
-        folderFd = m_lastUsed.fd;
+        folderFd = m_used[0].fd;
     }
     // A folder that cannot be opened is left to the operation itself, to report why.
     if (folderFd < 0) return whole();

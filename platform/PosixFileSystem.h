@@ -7,9 +7,11 @@
 
 #include <sys/stat.h>
 
+#include <array>
+
 // While folders are held, files are reached through their open folder rather than by their
 // full path: a run then acts on the very folders it began in, and the kernel does not walk
-// the whole path for every file. The listed folder and the one used last are kept open.
+// the whole path for every file. The listed folder and the two used last are kept open.
 class PosixFileSystem : public FileSystem {
 public:
     PosixFileSystem() = default;
@@ -54,7 +56,7 @@ private:
 
     bool m_holding = false;
     HeldFolder m_listed;
-    HeldFolder m_lastUsed;
+    std::array<HeldFolder, 2> m_used;  // the two folders used last, the newer first
     // The bytes of the one or two names of an operation, kept so that their space is reused.
     QByteArray m_name;
     QByteArray m_otherName;

@@ -359,6 +359,17 @@ TEST(PosixFileSystem, HeldFoldersAreTheOnesFirstReachedUntilReleased) {
               FileError::None);
     EXPECT_TRUE(folder.exists(u"old/third.txt"_s));
 
+    // A rename between two folders that are not held yet moves the file it names: holding the
+    // second folder must not let go of the first. (The first dst is no longer held by now.)
+    ASSERT_TRUE(root.mkdir(u"other"_s));
+    ASSERT_EQ(fs.createFile(folder.filePath(u"other/x.txt"_s), "o"), FileError::None);
+    EXPECT_EQ(
+        fs.renameNoReplace(folder.filePath(u"later/x.txt"_s), folder.filePath(u"dst/moved.txt"_s)),
+        FileError::None);
+    EXPECT_FALSE(folder.exists(u"later/x.txt"_s));
+    EXPECT_EQ(folder.read(u"dst/moved.txt"_s), QByteArray("x"));
+    EXPECT_EQ(folder.read(u"other/x.txt"_s), QByteArray("o"));
+
     fs.releaseFolders();
     EXPECT_EQ(fs.createFile(folder.filePath(u"dst/fourth.txt"_s), "4"), FileError::None);
     EXPECT_TRUE(folder.exists(u"dst/fourth.txt"_s));
