@@ -75,8 +75,9 @@ public:
 
     // From now until releaseFolders(), the folders of the paths used stay open: each
     // operation then looks up one name instead of walking the whole path, and acts in the
-    // folder that was first reached at that path, even when another one takes its place.
-    // listFiles() holds its folder as well. A run holds its folders from start to end.
+    // folder first reached at that path, even when another one takes its place, for as long
+    // as it stays open (how many stay open is the implementation's choice). listFiles()
+    // holds its folder as well. A run holds its folders from start to end.
     virtual void holdFolders() = 0;
 
     // Lets go of every folder held, so that their drives can be unmounted.
