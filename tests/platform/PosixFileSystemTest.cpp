@@ -64,7 +64,7 @@ TEST(PosixFileSystem, ListsRegularFilesSortedCaseInsensitively) {
     // Each of its own length, so that details in the wrong order would show.
     int length = 0;
     for (const char* name :
-         {"b", "A", "a", "C", ".hidden", ".a", "あ.txt", "Éclair", "Zeta", "écho"})
+         {"b", "A", "a", "C", ".hidden", ".a", "あ.txt", "Éclair", "Zeta", "écho", "Ｂ.txt"})
         folder.addFile(QString::fromUtf8(name), QByteArray(++length, 'x'));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     folder.addFile(QStringLiteral("sub/inner"));
@@ -76,8 +76,8 @@ TEST(PosixFileSystem, ListsRegularFilesSortedCaseInsensitively) {
     PosixFileSystem fs;
     const FolderListing listing = fs.listFiles(folder.path());
     EXPECT_EQ(listing.error, FileError::None);
-    const QStringList expected{u"A"_s,    u"a"_s,    u"b"_s,      u"C"_s,     u"link"_s,
-                               u"Zeta"_s, u"écho"_s, u"Éclair"_s, u"あ.txt"_s};
+    const QStringList expected{u"A"_s,    u"a"_s,    u"b"_s,      u"C"_s,      u"link"_s,
+                               u"Zeta"_s, u"écho"_s, u"Éclair"_s, u"あ.txt"_s, u"Ｂ.txt"_s};
     EXPECT_EQ(listing.names, expected);
     EXPECT_TRUE(listing.details.isEmpty());
 
