@@ -18,7 +18,8 @@ void JournalWriter::beginRecord(const QString& folder, const QByteArray* content
         journalformat::appendFolderLine(m_record, folder);
     }
     // The same comment gives the same bytes, usually shared, so the check is cheap.
-    if (content != nullptr && (!m_hasContent || *content != m_content)) {
+    if (content != nullptr &&
+        (!m_hasContent || (!content->isSharedWith(m_content) && *content != m_content))) {
         m_content = *content;
         m_hasContent = true;
         journalformat::appendContentLine(m_record, *content);

@@ -285,7 +285,7 @@ void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
         report.addSkipped(entry, BatchReport::Refusal::InvalidName);
         return;
     }
-    useDestination(withFolderSeparator(destinationText), sourceFolder);
+    useDestination(destinationText, sourceFolder);
     const QString key = m_destination.isSource ? name.toCaseFolded() : name;
     if (m_destination.produced.contains(key)) {
         report.addSkipped(entry, BatchReport::Refusal::SameTarget);
@@ -428,10 +428,17 @@ std::optional<QString> BatchRun::composeName(const QString& entry, const QString
     return ComposeName(m_options, *text, dateLabel, sizeLabel);
 }
 
-void BatchRun::useDestination(const QString& destinationFolder, const QString& sourceFolder) {
-    if (destinationFolder == m_destination.folder) return;
+void BatchRun::useDestination(const QString& destinationText, const QString& sourceFolder) {
+    // The window gives the same text from one file to the next, and comparing it is cheap.
+    if (!m_destination.folder.isEmpty() && destinationText == m_destination.text) return;
+    const QString destinationFolder = withFolderSeparator(destinationText);
+    if (destinationFolder == m_destination.folder) {
+        m_destination.text = destinationText;
+        return;
+    }
     FileSystem& files = m_services.files;
     Destination destination;
+    destination.text = destinationText;
     destination.folder = destinationFolder;
     const std::optional<FolderIdentity> identity = files.folderIdentity(destinationFolder);
     destination.isSource = identity && identity == files.folderIdentity(sourceFolder);

@@ -63,6 +63,7 @@ private:
 
     // What the run knows of the destination folder in use, gathered when it is first used.
     struct Destination {
+        QString text;    // as the window gave it
         QString folder;  // with its separator
         bool isSource = false;
         // Keys of the names that stood there at first use, and of those this run wrote or
@@ -96,7 +97,7 @@ private:
     // skipped, when its name reads in no encoding.
     std::optional<QString> composeName(const QString& entry, const QString& dateLabel,
                                        const QString& sizeLabel, BatchReport& report);
-    void useDestination(const QString& destinationFolder, const QString& sourceFolder);
+    void useDestination(const QString& destinationText, const QString& sourceFolder);
     // The window's values afresh, and the naming options they give for mode.
     void readWindow(NameMode mode);
     void stopUnrecorded(const QString& entry, BatchReport& report);
