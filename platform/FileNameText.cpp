@@ -102,7 +102,9 @@ QString fromBytes(QByteArrayView bytes) {
 }
 
 QByteArray toBytes(QStringView text) {
-    return withEscapesAs(text, [](QByteArray& bytes, char byte) { bytes += byte; });
+    QByteArray bytes;
+    appendBytes(bytes, text);
+    return bytes;
 }
 
 void appendBytes(QByteArray& bytes, QStringView text) {
@@ -123,7 +125,7 @@ void appendBytes(QByteArray& bytes, QStringView text) {
         } else {
             // Escaped bytes and characters beyond the Basic Multilingual Plane take the long way.
             bytes.truncate(start);
-            bytes += toBytes(text);
+            bytes += withEscapesAs(text, [](QByteArray& raw, char byte) { raw += byte; });
             return;
         }
     }
