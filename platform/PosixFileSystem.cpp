@@ -1,6 +1,7 @@
 #include "platform/PosixFileSystem.h"
 
 #include "platform/FileNameText.h"
+#include "platform/NameOrder.h"
 #include "platform/PosixErrors.h"
 
 #include <dirent.h>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -61,44 +61,6 @@ bool isRegularFile(int folderFd, const char* name) {
 QStringView withoutTrailingSeparators(QStringView folder) {
     while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
     return folder;
-}
-
-// Appends a folded code unit big-endian, so that comparing the bytes compares the units.
-void appendUnit(QByteArray& keys, char16_t unit) {
-    keys += char(unit >> 8);
-    keys += char(unit & 0xFF);
-}
-
-// The order of names sorted case-insensitively, ties broken by the exact name. Each name is
-// folded once, into one buffer of keys compared as bytes, and the sort moves indices only.
-std::vector<qsizetype> caseInsensitiveOrder(const QStringList& names) {
-    QByteArray keys;
-    std::vector<qsizetype> starts;
-    starts.reserve(size_t(names.size()) + 1);
-    for (const QString& name : std::as_const(names)) {
-        starts.push_back(keys.size());
-        const bool ascii =
-            std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        if (!ascii) {
-            for (const QChar c : name.toCaseFolded()) appendUnit(keys, c.unicode());
-            continue;
-        }
-        // ASCII folds to lower case, the same as the general rule gives, without a copy.
-        for (const QChar c : name)
-            appendUnit(keys, c >= u'A' && c <= u'Z' ? c.unicode() + (u'a' - u'A') : c.unicode());
-    }
-    starts.push_back(keys.size());
-    const auto key = [&](qsizetype i) {
-        return QByteArrayView(keys).sliced(starts[size_t(i)],
-                                           starts[size_t(i) + 1] - starts[size_t(i)]);
-    };
-    std::vector<qsizetype> order(size_t(names.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int byKey = key(a).compare(key(b));
-        return byKey != 0 ? byKey < 0 : names[a] < names[b];
-    });
-    return order;
 }
 
 template <typename List>
