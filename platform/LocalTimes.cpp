@@ -55,24 +55,25 @@ std::tm brokenDown(time_t wall) {
 
 std::tm LocalTimes::local(time_t time) {
     const time_t day = floorDiv(time, kDay);
-    if (!m_lastDay || *m_lastDay != day) {
+    DayOffset& recent = m_recentDays[size_t(day) % kRecentDays];
+    if (recent.day != day) {
         auto known = m_offsetOfDay.find(day);
         if (known == m_offsetOfDay.end()) {
             const long first = offsetAt(day * kDay);
             const long last = offsetAt(day * kDay + kDay - 1);
             known = m_offsetOfDay.emplace(day, first == last ? first : kChanging).first;
         }
-        m_lastDay = day;
-        m_offsetOfLastDay = known->second;
+        recent = {day, known->second};
     }
-    if (m_offsetOfLastDay == kChanging) {
+    const long offset = recent.offset;
+    if (offset == kChanging) {
         std::tm result{};
         ::localtime_r(&time, &result);
         return result;
     }
     // The wall clock is UTC moved by the offset, which needs no zone rules.
-    std::tm result = brokenDown(time + m_offsetOfLastDay);
-    result.tm_gmtoff = m_offsetOfLastDay;
+    std::tm result = brokenDown(time + offset);
+    result.tm_gmtoff = offset;
     result.tm_isdst = -1;
     return result;
 }
