@@ -9,7 +9,11 @@ namespace {
 
 // Position of the last "." counting from 1, or 0 when the name holds none.
 qsizetype lastDotPosition(const QString& name) {
-    return name.lastIndexOf(u'.') + 1;
+    // A plain scan from the end: QString's search costs several times more on short names.
+    const QChar* units = name.constData();
+    for (qsizetype i = name.size(); i > 0; --i)
+        if (units[i - 1] == u'.') return i;
+    return 0;
 }
 
 // The additions shared by names and the preview, in their fixed order around the base.

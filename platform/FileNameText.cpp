@@ -21,6 +21,12 @@ bool isEscapeAt(QStringView text, qsizetype i) {
 }
 
 bool hasEscapes(QStringView text) {
+    // Almost no name has one: a scan without branches rules most names out at once.
+    const char16_t* units = text.utf16();
+    bool candidate = false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        candidate |= char16_t(units[i] - kFirstEscape) <= kLastEscape - kFirstEscape;
+    if (!candidate) return false;
     for (qsizetype i = 0; i < text.size(); ++i)
         if (isEscapeAt(text, i)) return true;
     return false;
