@@ -46,6 +46,9 @@ FileError AppendOnlyFile::reserve(qint64 needed) {
                     ? ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0)
                     : ::mremap(m_map, size_t(m_reserved), size_t(size), MREMAP_MAYMOVE);
     if (map == MAP_FAILED) return fromErrno(errno);
+    // The file is only ever written: without this, the first touch of a page reads ahead
+    // (zeroes) a long stretch of the reserved space.
+    ::madvise(map, size_t(size), MADV_RANDOM);
     m_map = static_cast<char*>(map);
     m_reserved = size;
     return FileError::None;
