@@ -137,6 +137,8 @@ bench::Timing timeOnce(Case c, Engine* engine, const QString& scratch, const QSt
         w.Check1->setState(c == Case::Rename ? 1 : 0);
         w.Text4->setText(QStringLiteral("R"));
         if (c == Case::Rename) w.Option2->setSelected(true);
+        // A user's window has painted what they set before they press Create.
+        QCoreApplication::processEvents();
     }
     const auto job = [&] {
         if (engine != nullptr)
