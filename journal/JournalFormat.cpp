@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace journalformat {
@@ -13,9 +14,19 @@ namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("brindle-journal 1");
 
+// The bytes that stand for themselves in a name; every other byte is percent-encoded. A table,
+// as the test runs for every byte of every name the journal records.
+constexpr std::array<bool, 256> kUnreserved = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                           c == '/';
+    return table;
+}();
+
 bool isUnreserved(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~' || c == '/';
+    return kUnreserved[static_cast<unsigned char>(c)];
 }
 
 // A name percent-encoded at the end of record, in place: most names need no escape, and the

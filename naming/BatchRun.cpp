@@ -47,7 +47,8 @@ MessageRequest checkMessage(const char16_t* text) {
 
 }  // namespace
 
-BatchRun::BatchRun(BatchServices services) : m_services(std::move(services)) {}
+BatchRun::BatchRun(BatchServices services)
+    : m_services(std::move(services)), m_labels(m_services.dateFormats) {}
 
 void BatchRun::requestStop() {
     if (m_running && m_stop == Stop::None) m_stop = Stop::Cancel;
@@ -107,7 +108,6 @@ RunOutcome BatchRun::run() {
 RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
                              const FolderListing& listing) {
     m_destination = Destination{};
-    m_dayOfLabel = {};
     std::unique_ptr<ProgressWindow> progress =
         m_services.progress.open(mode, [this] { requestStop(); });
     const qint64 count = listing.names.size();
@@ -133,8 +133,9 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
         } else {
             // Only the labels that the options use are worth composing.
             const QString dateLabel =
-                m_options.AddDate ? cachedDateLabel(details->lastModified) : QString();
-            const QString sizeLabel = m_options.AddSize ? SizeLabel(details->length) : QString();
+                m_options.AddDate ? m_labels.date(details->lastModified) : QString();
+            const QString sizeLabel =
+                m_options.AddSize ? m_labels.size(details->length) : QString();
             if (mode == NameMode::Dummy)
                 makeDummy(sourceFolder, entry, dateLabel, sizeLabel, report);
             else
@@ -466,13 +467,4 @@ const QByteArray& BatchRun::dummyContent(const QString& comment) {
         m_commentOfContent = comment;
     }
     return m_content;
-}
-
-QString BatchRun::cachedDateLabel(const LocalDateTime& lastModified) {
-    // Files of one folder often share their day, and the label depends on nothing else.
-    if (lastModified.date != m_dayOfLabel || m_dateLabel.isEmpty()) {
-        m_dateLabel = DateLabel(lastModified, m_services.dateFormats);
-        m_dayOfLabel = lastModified.date;
-    }
-    return m_dateLabel;
 }

@@ -2,6 +2,7 @@
 
 #include "naming/BatchPlan.h"
 #include "naming/BatchWindow.h"
+#include "naming/FileLabels.h"
 #include "naming/ProgressWindow.h"
 #include "naming/RunJournal.h"
 #include "naming/RunOutcome.h"
@@ -102,7 +103,6 @@ private:
     void readWindow(NameMode mode);
     void stopUnrecorded(const QString& entry, BatchReport& report);
     const QByteArray& dummyContent(const QString& comment);
-    QString cachedDateLabel(const LocalDateTime& lastModified);
 
     BatchServices m_services;
     bool m_running = false;
@@ -114,11 +114,10 @@ private:
     FormValues m_values;
     NameOptions m_options;
 
-    // Per-run caches of values that are usually the same from one file to the next.
+    // Caches of values that are usually the same from one file to the next.
     QString m_commentOfContent;
     QByteArray m_content;
-    QDate m_dayOfLabel;
-    QString m_dateLabel;
+    FileLabels m_labels;
     // The full paths of a step, joined in space kept from one file to the next.
     QString m_sourcePath;
     QString m_targetPath;
