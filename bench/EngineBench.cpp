@@ -136,7 +136,12 @@ bench::Timing timeOnce(Case c, Engine* engine, const QString& scratch, const QSt
         w.txtPass2->setText(destination);
         w.Check1->setState(c == Case::Rename ? 1 : 0);
         w.Text4->setText(QStringLiteral("R"));
-        if (c == Case::Rename) w.Option2->setSelected(true);
+        if (c == Case::Rename) {
+            // Renamed as a catalogue is: the date, the size and the media name added.
+            for (ToggleCheckBox* check : {w.Check2, w.Check5, w.Check6}) check->setState(1);
+            w.Text2->setText(QStringLiteral("CD-R 01"));
+            w.Option2->setSelected(true);
+        }
         // A user's window has painted what they set before they press Create.
         QCoreApplication::processEvents();
     }
