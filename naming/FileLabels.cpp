@@ -4,13 +4,12 @@
 
 const QString& FileLabels::date(const LocalDateTime& lastModified) {
     const qint64 day = lastModified.date.toJulianDay();
-    if (day != m_lastDay) {
-        auto label = m_dates.find(day);
-        if (label == m_dates.end()) label = m_dates.insert(day, DateLabel(lastModified, m_formats));
-        m_lastDay = day;
-        m_lastDate = *label;
+    DayLabel& known = m_dates[size_t(day) % kDays];
+    if (known.day != day) {
+        known.label = DateLabel(lastModified, m_formats);
+        known.day = day;
     }
-    return m_lastDate;
+    return known.label;
 }
 
 const QString& FileLabels::size(qint64 length) {

@@ -95,7 +95,9 @@ void PosixFileSystem::releaseFolders() {
 
 PosixFileSystem::Located PosixFileSystem::locate(const QString& path, QByteArray& buffer) {
     buffer.truncate(0);
-    const qsizetype slash = path.lastIndexOf(u'/');
+    // By hand: QString's search costs more than the rest of this on short paths.
+    qsizetype slash = path.size() - 1;
+    while (slash >= 0 && path[slash] != u'/') --slash;
     const auto whole = [&] {
         filenametext::appendBytes(buffer, path);
         return Located{AT_FDCWD, buffer.constData()};

@@ -1,3 +1,4 @@
+#include "naming/FileLabels.h"
 #include "naming/NameComposition.h"
 
 #include <QLocale>
@@ -233,6 +234,19 @@ TEST(DateLabel, TwoDigitYearReadBackKeepsTheFilesCentury) {
     EXPECT_EQ(DateLabel(at(2002, 5, 20, 9, 15), american), QStringLiteral("Monday, May 20, 2002"));
     // At midnight the whole text is "5/20/02"; read back it must still be 2002, not 1902.
     EXPECT_EQ(DateLabel(at(2002, 5, 20, 0, 0), american), QStringLiteral("Monday, May 20, 2002"));
+}
+
+TEST(FileLabels, EachFileGetsTheLabelsOfItsOwnDayAndLength) {
+    // Days that share a place in the table (4,096 apart) and lengths that come back, in turns.
+    const DateFormats formats = japaneseDateFormats();
+    FileLabels labels(formats);
+    const QDate first(2002, 5, 20);
+    for (const qint64 offset : {0, 4096, 0, 1, 4097, 8192, 0}) {
+        const LocalDateTime day{first.addDays(offset), QTime(9, 15)};
+        EXPECT_EQ(labels.date(day), DateLabel(day, formats)) << offset;
+        const qint64 length = offset * 1000;
+        EXPECT_EQ(labels.size(length), SizeLabel(length)) << offset;
+    }
 }
 
 TEST(PreviewText, ShowsTheSamplesInTheFixedOrder) {
