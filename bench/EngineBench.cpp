@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -136,12 +137,12 @@ bench::Timing timeOnce(Case c, Engine* engine, const QString& scratch, const QSt
         w.txtPass2->setText(destination);
         w.Check1->setState(c == Case::Rename ? 1 : 0);
         w.Text4->setText(QStringLiteral("R"));
-        if (c == Case::Rename) {
-            // Renamed as a catalogue is: the date, the size and the media name added.
-            for (ToggleCheckBox* check : {w.Check2, w.Check5, w.Check6}) check->setState(1);
-            w.Text2->setText(QStringLiteral("CD-R 01"));
-            w.Option2->setSelected(true);
-        }
+        // Renamed as a catalogue is: the date, the size and the media name added. Set for
+        // every case, as the window keeps them from one case to the next.
+        for (ToggleCheckBox* check : {w.Check2, w.Check5, w.Check6})
+            check->setState(c == Case::Rename ? 1 : 0);
+        w.Text2->setText(QStringLiteral("CD-R 01"));
+        if (c == Case::Rename) w.Option2->setSelected(true);
         // A user's window has painted what they set before they press Create.
         QCoreApplication::processEvents();
     }
@@ -154,7 +155,17 @@ bench::Timing timeOnce(Case c, Engine* engine, const QString& scratch, const QSt
             minimal_loop::writeDummies(sourceBytes, destinationBytes, content, loopMode);
     };
     ::sync();
-    return bench::timed(job);
+    const bench::Timing timing = bench::timed(job);
+    // Both sides must have done the same work: one dummy per file, every file renamed.
+    const bool done = c == Case::Rename
+                          ? QDir(folder).entryList({QStringLiteral("file*")}, QDir::Files).isEmpty()
+                          : QDir(destination).entryList(QDir::Files).size() == files;
+    if (!done) {
+        std::fprintf(stderr, "brindle_bench: the %s did not do the work of the case\n",
+                     engine != nullptr ? "program" : "loop");
+        std::exit(1);
+    }
+    return timing;
 }
 
 struct Side {
