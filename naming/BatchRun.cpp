@@ -228,9 +228,11 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
             renameTo(plan.sourceFolder, entry, row.target, report);
         return;
     }
+    // The plan has settled which rows share a target, so no row asks the names' table.
+    quint8 state = 0;
     switch (row.verdict) {
         case Verdict::Replaces:
-            replaceWithDummy(row.target, row.target, content, entry, report);
+            replaceWithDummy(row.target, state, content, entry, report);
             return;
         case Verdict::Unchanged: {
             // Shown as already there: the file must still hold the dummy's bytes.
@@ -244,7 +246,7 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
         }
         default:
             // Shown as free: made only while it is, never put over something new.
-            createDummy(row.target, row.target, content, entry, report);
+            createDummy(row.target, state, content, entry, report);
             return;
     }
 }
@@ -287,14 +289,16 @@ void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
         return;
     }
     useDestination(destinationText, sourceFolder);
-    const QString key = m_destination.isSource ? name.toCaseFolded() : name;
-    if (m_destination.produced.contains(key)) {
+    // One look-up answers every question about the name; a key not yet known is neither. No
+    // step below adds to the table, so the reference stays good.
+    quint8& state = m_destination.names[m_destination.isSource ? name.toCaseFolded() : name];
+    if (state & Destination::kProduced) {
         report.addSkipped(entry, BatchReport::Refusal::SameTarget);
         return;
     }
     const QByteArray& content = dummyContent(m_values.comment);
-    if (!m_destination.existing.contains(key)) {
-        createDummy(name, key, content, entry, report);
+    if (!(state & Destination::kExisting)) {
+        createDummy(name, state, content, entry, report);
         return;
     }
     // In the source folder nothing is replaced, listed or not, whatever its letter case.
@@ -302,10 +306,10 @@ void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
         report.addSkipped(entry, BatchReport::Refusal::WouldReplaceSource);
         return;
     }
-    replaceWithDummy(name, key, content, entry, report);
+    replaceWithDummy(name, state, content, entry, report);
 }
 
-void BatchRun::createDummy(const QString& name, const QString& key, const QByteArray& content,
+void BatchRun::createDummy(const QString& name, quint8& state, const QByteArray& content,
                            const QString& entry, BatchReport& report) {
     const QString& folder = m_destination.folder;
     if (!m_journal->willCreate(folder, name, content)) {
@@ -315,7 +319,7 @@ void BatchRun::createDummy(const QString& name, const QString& key, const QByteA
     const FileError error =
         m_services.files.createFile(joined(m_targetPath, folder, name), content);
     if (error == FileError::None) {
-        m_destination.produced.insert(key);
+        state |= Destination::kProduced;
         report.addDone();
         return;
     }
@@ -328,7 +332,7 @@ void BatchRun::createDummy(const QString& name, const QString& key, const QByteA
     report.addFailed(entry, error);
 }
 
-void BatchRun::replaceWithDummy(const QString& name, const QString& key, const QByteArray& content,
+void BatchRun::replaceWithDummy(const QString& name, quint8& state, const QByteArray& content,
                                 const QString& entry, BatchReport& report) {
     const QString& path = joined(m_targetPath, m_destination.folder, name);
     // Looked at before anything opens it: opening a device or a pipe can have effects.
@@ -336,7 +340,7 @@ void BatchRun::replaceWithDummy(const QString& name, const QString& key, const Q
     switch (target.kind) {
         case EntryKind::Missing:
             // Gone since the folder was first looked at: the name is free again.
-            createDummy(name, key, content, entry, report);
+            createDummy(name, state, content, entry, report);
             return;
         case EntryKind::Folder:
             report.addSkipped(entry, BatchReport::Refusal::TargetIsFolder);
@@ -362,7 +366,7 @@ void BatchRun::replaceWithDummy(const QString& name, const QString& key, const Q
     }
     // A catalogue made again costs a read, not a rewrite.
     if (*old == content) {
-        m_destination.produced.insert(key);
+        state |= Destination::kProduced;
         report.addDone();
         return;
     }
@@ -373,7 +377,7 @@ void BatchRun::replaceWithDummy(const QString& name, const QString& key, const Q
     }
     error = m_services.files.replaceFile(path, temporary, content);
     if (error == FileError::None) {
-        m_destination.produced.insert(key);
+        state |= Destination::kProduced;
         report.addDone();
         return;
     }
@@ -444,10 +448,10 @@ void BatchRun::useDestination(const QString& destinationText, const QString& sou
     const std::optional<FolderIdentity> identity = files.folderIdentity(destinationFolder);
     destination.isSource = identity && identity == files.folderIdentity(sourceFolder);
     const QStringList names = files.entryNames(destinationFolder);
-    destination.existing.reserve(names.size());
-    destination.produced.reserve(m_listedCount);
+    destination.names.reserve(names.size() + m_listedCount);
     for (const QString& name : names)
-        destination.existing.insert(destination.isSource ? name.toCaseFolded() : name);
+        destination.names.insert(destination.isSource ? name.toCaseFolded() : name,
+                                 Destination::kExisting);
     m_destination = std::move(destination);
 }
 

@@ -12,7 +12,7 @@
 #include "platform/MessageBox.h"
 
 #include <QByteArray>
-#include <QSet>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -67,11 +67,13 @@ private:
         QString text;    // as the window gave it
         QString folder;  // with its separator
         bool isSource = false;
-        // Keys of the names that stood there at first use, and of those this run wrote or
-        // found already holding the dummy. A key is the name, case-folded when the
-        // destination is the source folder.
-        QSet<QString> existing;
-        QSet<QString> produced;
+        // What is known of a name, by its key: the name, case-folded when the destination is
+        // the source folder. One table, so that each dummy's name is looked up once.
+        enum NameState : quint8 {
+            kExisting = 1,  // it stood there at first use
+            kProduced = 2,  // this run wrote it, or found it already holding the dummy
+        };
+        QHash<QString, quint8> names;
     };
 
     RunOutcome runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing);
@@ -85,9 +87,9 @@ private:
     RunOutcome finish(NameMode mode, ProgressWindow& progress, const BatchReport& report);
     void makeDummy(const QString& sourceFolder, const QString& entry, const QString& dateLabel,
                    const QString& sizeLabel, BatchReport& report);
-    void createDummy(const QString& name, const QString& key, const QByteArray& content,
+    void createDummy(const QString& name, quint8& state, const QByteArray& content,
                      const QString& entry, BatchReport& report);
-    void replaceWithDummy(const QString& name, const QString& key, const QByteArray& content,
+    void replaceWithDummy(const QString& name, quint8& state, const QByteArray& content,
                           const QString& entry, BatchReport& report);
     void renameInPlace(const QString& sourceFolder, const QString& entry,
                        const FileDetails& details, const QString& dateLabel,
