@@ -425,6 +425,9 @@ void BatchRun::renameTo(const QString& folder, const QString& entry, const QStri
 
 std::optional<QString> BatchRun::composeName(const QString& entry, const QString& dateLabel,
                                              const QString& sizeLabel, BatchReport& report) {
+    // Most names are their own text, and need no copy to be composed from.
+    if (!filenametext::hasEscapes(entry))
+        return ComposeName(m_options, entry, dateLabel, sizeLabel);
     const std::optional<QString> text = filenametext::readable(entry);
     if (!text) {
         report.addSkipped(entry, BatchReport::Refusal::UnreadableName);

@@ -20,18 +20,6 @@ bool isEscapeAt(QStringView text, qsizetype i) {
     return c >= kFirstEscape && c <= kLastEscape && (i == 0 || !text[i - 1].isHighSurrogate());
 }
 
-bool hasEscapes(QStringView text) {
-    // Almost no name has one: a scan without branches rules most names out at once.
-    const char16_t* units = text.utf16();
-    bool candidate = false;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        candidate |= char16_t(units[i] - kFirstEscape) <= kLastEscape - kFirstEscape;
-    if (!candidate) return false;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (isEscapeAt(text, i)) return true;
-    return false;
-}
-
 bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -142,6 +130,18 @@ QByteArray toPrintable(QStringView text) {
     return withEscapesAs(text, [](QByteArray& bytes, char byte) {
         bytes += "\\x" + QByteArray::number(static_cast<unsigned char>(byte), 16).toUpper();
     });
+}
+
+bool hasEscapes(QStringView text) {
+    // Almost no name has one: a scan without branches rules most names out at once.
+    const char16_t* units = text.utf16();
+    bool candidate = false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        candidate |= char16_t(units[i] - kFirstEscape) <= kLastEscape - kFirstEscape;
+    if (!candidate) return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isEscapeAt(text, i)) return true;
+    return false;
 }
 
 std::optional<QString> readable(const QString& name) {

@@ -23,6 +23,9 @@ void appendBytes(QByteArray& bytes, QStringView text);
 // The name's bytes for people to read: UTF-8, with each byte that is not UTF-8 as "\xHH".
 QByteArray toPrintable(QStringView text);
 
+// Whether the name holds bytes that are not UTF-8, and so is not its own text.
+bool hasEscapes(QStringView name);
+
 // The text a name is composed from: the name itself when it is UTF-8, else its code page 932
 // reading (old Japanese discs and archives), or nothing when it reads as neither.
 std::optional<QString> readable(const QString& name);
