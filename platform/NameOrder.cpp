@@ -3,7 +3,6 @@
 #include <QByteArrayView>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -22,12 +21,12 @@ char* putUnit(char* out, char16_t unit) {
     return out;
 }
 
-// The first bytes of a key, read so that comparing the integers compares the bytes.
-quint64 headWord(const char* bytes, qsizetype size) {
-    unsigned char word[8] = {};
-    std::memcpy(word, bytes, size_t(std::clamp<qsizetype>(size, 0, 8)));
+// Eight bytes of a key from its byte from on, zeros past its end, read so that comparing the
+// integers compares the bytes.
+quint64 headWord(const char* key, qsizetype size, qsizetype from) {
     quint64 value = 0;
-    for (const unsigned char byte : word) value = (value << 8) | byte;
+    for (qsizetype i = from; i < from + 8; ++i)
+        value = (value << 8) | (i < size ? static_cast<unsigned char>(key[i]) : 0u);
     return value;
 }
 
@@ -65,7 +64,7 @@ std::vector<qsizetype> caseInsensitiveOrder(const QStringList& names) {
         keys.resize(size_t(out - keys.data()));
         const qsizetype size = qsizetype(keys.size() - start);
         const char* key = keys.data() + start;
-        entries[size_t(i)] = {{headWord(key, size), headWord(key + 8, size - 8)}, i};
+        entries[size_t(i)] = {{headWord(key, size, 0), headWord(key, size, 8)}, i};
     }
     starts.push_back(qsizetype(keys.size()));
     const auto key = [&](qsizetype i) {
