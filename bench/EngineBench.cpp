@@ -15,6 +15,8 @@
 #include "bench/MinimalLoop.h"
 #include "dialogs/ProgressWindows.h"
 #include "journal/JournalStore.h"
+#include "naming/BatchPlan.h"
+#include "naming/NameComposition.h"
 #include "platform/CodePage932.h"
 #include "platform/OptionButton.h"
 #include "platform/PosixFileSystem.h"
@@ -52,7 +54,6 @@ QString longComment() {
     return text.left(2000);
 }
 
-// count files, each last modified on a day of its own (cycling over ten years).
 // The main window with one kind of progress window, on a settings file of its own.
 struct Engine {
     Engine(ProgressWindowFactory& progress, const QString& stateFolder)
@@ -100,59 +101,83 @@ std::vector<CaseText> chosenCases(int argc, char* argv[]) {
     return chosen;
 }
 
-// One timed job of either side, in a scratch folder prepared outside the timing.
-// engine is null for the minimal loop.
-bench::Timing timeOnce(Case c, Engine* engine, const QString& scratch, const QString& source,
-                       int files) {
+// The controls as a user would leave them for the case; rename locks the comment box.
+void setUp(Form1& w, Case c, const QString& comment, const QString& folder,
+           const QString& destination) {
+    w.Option1->setSelected(true);
+    w.Text1->setText(comment);
+    w.txtPass->setText(folder);
+    w.txtPass2->setText(destination);
+    w.Check1->setState(c == Case::Rename ? 1 : 0);
+    w.Text4->setText(QStringLiteral("R"));
+    // Renamed as a catalogue is: the date, the size and the media name added. Set for every
+    // case, as the window keeps them from one case to the next.
+    for (ToggleCheckBox* check : {w.Check2, w.Check5, w.Check6})
+        check->setState(c == Case::Rename ? 1 : 0);
+    w.Text2->setText(QStringLiteral("CD-R 01"));
+    if (c == Case::Rename) w.Option2->setSelected(true);
+}
+
+// The names the window's run gives the files, from its own plan, for the loop to make.
+TargetNames plannedNames(const Form1& window) {
+    const FormValues values = window.values();
+    const NameMode mode = selectedMode(values);
+    PosixFileSystem files;
+    FileError error = FileError::None;
+    const QList<ListedFile> listing =
+        gatherListing(files, values.sourceFolder, japaneseDateFormats(), &error);
+    const QString destination =
+        mode == NameMode::Rename ? values.sourceFolder : values.destinationFolder;
+    const BatchPlan plan =
+        planBatch(listing, nameOptions(values, mode), DummyContent(values.comment),
+                  readDestination(files, destination, values.sourceFolder), files);
+    TargetNames targets;
+    for (const PlanRow& row : plan.rows)
+        targets.emplace(QFile::encodeName(listing[row.file].name).toStdString(),
+                        QFile::encodeName(row.target).toStdString());
+    return targets;
+}
+
+// One timed job of either side, in a scratch folder prepared outside the timing. engine is
+// null for the minimal loop, which takes its names from the plan of planner's window.
+bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& scratch,
+                       const QString& source, int files) {
     const QString destination = scratch + QStringLiteral("/out");
     QDir(scratch).removeRecursively();
     QDir().mkpath(destination);
     const auto bytesOf = [](const QString& comment) {
         return codepage932::encode(comment).toStdString() + "\r\n";
     };
-    const std::string sourceBytes = QFile::encodeName(source).toStdString();
-    const std::string destinationBytes = QFile::encodeName(destination).toStdString();
-    // The first run's dummies, made by the loop outside the timing; the timed run meets them.
-    if (c == Case::SameDummiesAgain || c == Case::ReplacedDummies)
-        minimal_loop::writeDummies(sourceBytes, destinationBytes, bytesOf(kComment),
-                                   MinimalDummies::Create);
     const QString comment = c == Case::ReplacedDummies ? kOtherComment
                             : c == Case::LongComment   ? longComment()
                                                        : kComment;
-    const std::string content = bytesOf(comment);
-    const MinimalDummies loopMode = c == Case::SameDummiesAgain  ? MinimalDummies::Overwrite
-                                    : c == Case::ReplacedDummies ? MinimalDummies::SafeReplace
-                                                                 : MinimalDummies::Create;
     QString folder = source;
     if (c == Case::Rename) {
         folder = scratch + QStringLiteral("/rename");
         bench::makeDatedFiles(folder, files, "file", "doc");
     }
-    if (engine != nullptr) {
-        // Through the controls, as a user would leave them; rename locks the comment box.
-        Form1& w = engine->window;
-        w.Option1->setSelected(true);
-        w.Text1->setText(comment);
-        w.txtPass->setText(folder);
-        w.txtPass2->setText(destination);
-        w.Check1->setState(c == Case::Rename ? 1 : 0);
-        w.Text4->setText(QStringLiteral("R"));
-        // Renamed as a catalogue is: the date, the size and the media name added. Set for
-        // every case, as the window keeps them from one case to the next.
-        for (ToggleCheckBox* check : {w.Check2, w.Check5, w.Check6})
-            check->setState(c == Case::Rename ? 1 : 0);
-        w.Text2->setText(QStringLiteral("CD-R 01"));
-        if (c == Case::Rename) w.Option2->setSelected(true);
-        // A user's window has painted what they set before they press Create.
-        QCoreApplication::processEvents();
-    }
+    Form1& window = engine != nullptr ? engine->window : planner.window;
+    setUp(window, c, comment, folder, destination);
+    const TargetNames targets = plannedNames(window);
+    const std::string sourceBytes = QFile::encodeName(source).toStdString();
+    const std::string destinationBytes = QFile::encodeName(destination).toStdString();
+    // The first run's dummies, made by the loop outside the timing; the timed run meets them.
+    if (c == Case::SameDummiesAgain || c == Case::ReplacedDummies)
+        minimal_loop::writeDummies(sourceBytes, destinationBytes, targets, bytesOf(kComment),
+                                   MinimalDummies::Create);
+    const std::string content = bytesOf(comment);
+    const MinimalDummies loopMode = c == Case::SameDummiesAgain  ? MinimalDummies::Overwrite
+                                    : c == Case::ReplacedDummies ? MinimalDummies::SafeReplace
+                                                                 : MinimalDummies::Create;
+    // A user's window has painted what they set before they press Create.
+    if (engine != nullptr) QCoreApplication::processEvents();
     const auto job = [&] {
         if (engine != nullptr)
             engine->window.Command1->click();
         else if (c == Case::Rename)
-            minimal_loop::renameAll(QFile::encodeName(folder).toStdString(), "R");
+            minimal_loop::renameAll(QFile::encodeName(folder).toStdString(), targets);
         else
-            minimal_loop::writeDummies(sourceBytes, destinationBytes, content, loopMode);
+            minimal_loop::writeDummies(sourceBytes, destinationBytes, targets, content, loopMode);
     };
     ::sync();
     const bench::Timing timing = bench::timed(job);
@@ -189,8 +214,9 @@ void measure(const QString& root, int files, int repeat, const std::vector<CaseT
             // Rotate which side goes first so that none profits from a warm cache.
             for (size_t k = 0; k < sides.size(); ++k) {
                 Side& side = sides[(size_t(i) + k) % sides.size()];
-                const bench::Timing t = timeOnce(
-                    c, side.engine, work.path() + QStringLiteral("/scratch"), source, files);
+                const bench::Timing t =
+                    timeOnce(c, side.engine, withoutWindow,
+                             work.path() + QStringLiteral("/scratch"), source, files);
                 side.wall.push_back(t.wall);
                 side.user.push_back(t.user);
                 side.system.push_back(t.system);

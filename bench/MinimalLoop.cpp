@@ -19,11 +19,6 @@ std::vector<std::string> listNames(DIR* dir) {
     return names;
 }
 
-std::string baseName(const std::string& name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(0, dot);
-}
-
 void writeNew(const char* path, const std::string& content, int flags) {
     const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
     if (fd < 0) return;
@@ -50,7 +45,7 @@ void replaceSafely(const char* path, const std::string& content) {
 }  // namespace
 
 void writeDummies(const std::string& source, const std::string& destination,
-                  const std::string& content, MinimalDummies mode) {
+                  const TargetNames& targets, const std::string& content, MinimalDummies mode) {
     DIR* dir = opendir(source.c_str());
     if (dir == nullptr) return;
     const int sourceFd = dirfd(dir);
@@ -59,7 +54,9 @@ void writeDummies(const std::string& source, const std::string& destination,
     for (const std::string& name : names) {
         struct stat st {};
         if (fstatat(sourceFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        std::snprintf(path, sizeof path, "%s/%s.txt", destination.c_str(), baseName(name).c_str());
+        const auto target = targets.find(name);
+        if (target == targets.end()) continue;
+        std::snprintf(path, sizeof path, "%s/%s", destination.c_str(), target->second.c_str());
         switch (mode) {
             case MinimalDummies::Create:
                 writeNew(path, content, O_EXCL | O_NOFOLLOW);
@@ -75,17 +72,17 @@ void writeDummies(const std::string& source, const std::string& destination,
     closedir(dir);
 }
 
-void renameAll(const std::string& folder, const std::string& head) {
+void renameAll(const std::string& folder, const TargetNames& targets) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return;
     const int folderFd = dirfd(dir);
     const std::vector<std::string> names = listNames(dir);
-    char target[4096];
     for (const std::string& name : names) {
         struct stat st {};
         if (fstatat(folderFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        std::snprintf(target, sizeof target, "%s_%s", head.c_str(), name.c_str());
-        renameat2(folderFd, name.c_str(), folderFd, target, RENAME_NOREPLACE);
+        const auto target = targets.find(name);
+        if (target == targets.end()) continue;
+        renameat2(folderFd, name.c_str(), folderFd, target->second.c_str(), RENAME_NOREPLACE);
     }
     closedir(dir);
 }

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 // The plainest way to do the run's job, as the yardstick for the engine: readdir, one
-// fstatat per file, a name built with snprintf, open/write/close or renameat2.
+// fstatat per file, the new name looked up in a table, open/write/close or renameat2.
 
 // How the loop treats a dummy's name: Create makes new files only (O_EXCL), Overwrite
 // truncates and rewrites whatever is there, SafeReplace reads the old file and, unless it
 // already holds the bytes, writes a temporary file and renames it over the old one.
 enum class MinimalDummies { Create, Overwrite, SafeReplace };
 
+// Each source name with the name the program gives it (a dummy's or a rename's), worked out
+// before the timing: both sides then make the same names, and the kernel's cost of a name
+// grows with its length. A file not in the table is left alone.
+using TargetNames = std::unordered_map<std::string, std::string>;
+
 namespace minimal_loop {
 
 void writeDummies(const std::string& source, const std::string& destination,
-                  const std::string& content, MinimalDummies mode);
-void renameAll(const std::string& folder, const std::string& head);
+                  const TargetNames& targets, const std::string& content, MinimalDummies mode);
+void renameAll(const std::string& folder, const TargetNames& targets);
 
 }  // namespace minimal_loop

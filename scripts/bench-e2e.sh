@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end benchmark: the real program under a virtual X server, as a user runs it, against
-# a minimal loop doing the same system calls per file (bench/MinimalLoop).
+# a minimal loop doing the same system calls per file, with the same names (bench/MinimalLoop).
 #
 # For each case the program starts on a settings file of its own, 作成 is pressed through
 # XTest, and the time from the key press to the mapping of the completion box is taken by an
@@ -15,7 +15,8 @@
 #
 # --quick: 10,000 files only, medians of 3. --root: where the folders go (repeatable; by
 # default build/ of this checkout and /dev/shm). Needs Xvfb, xdotool, iconv and the default
-# preset's build of brindle, brindle_minimal_loop and brindle_xpress_and_wait (built here).
+# preset's build of brindle, brindle-batch, brindle_minimal_loop and brindle_xpress_and_wait
+# (built here).
 # Nothing outside its own temporary folders is read or written: the program runs from a copy
 # in a temporary program folder, beside its own settings file, with HOME and the XDG folders
 # (journals included) pointing into that temporary folder.
@@ -49,13 +50,14 @@ for tool in Xvfb xdotool iconv; do
     command -v "$tool" >/dev/null || { echo "bench-e2e.sh: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 [ -f "$build/build.ninja" ] || (cd "$root" && cmake --preset default >/dev/null)
-(cd "$root" && cmake --build --preset default --target brindle brindle_minimal_loop \
-    brindle_xpress_and_wait >/dev/null) || {
+(cd "$root" && cmake --build --preset default --target brindle brindle-batch \
+    brindle_minimal_loop brindle_xpress_and_wait >/dev/null) || {
     echo "bench-e2e.sh: build failed; brindle_xpress_and_wait needs libxcb1-dev and" \
         "libxcb-xtest0-dev (scripts/install-deps.sh)" >&2
     exit 1
 }
 loop=$build/bench/e2e/brindle_minimal_loop
+batch=$build/app/brindle-batch
 presser=$build/bench/e2e/brindle_xpress_and_wait
 
 mkdir -p "$root/build"
@@ -191,13 +193,17 @@ time_program() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
-# time_loop MODE SOURCE DESTINATION COMMENT: sets elapsed to the loop's nanoseconds.
+# time_loop MODE SOURCE DESTINATION COMMENT: sets elapsed to the loop's nanoseconds. The
+# loop makes the program's own names, which its dry run on the same settings lists first.
 time_loop() {
+    write_settings "$@"
+    "${program_env[@]}" "$batch" --settings "$work/program/Brindle.ini" --dry-run \
+        >"$work/names" 2>/dev/null || fail "the dry run found problems ($1, $2)"
     sync
     if [ "$1" = rename ]; then
-        elapsed=$("$loop" rename "$2" R)
+        elapsed=$("$loop" rename "$2" "$work/names")
     else
-        elapsed=$("$loop" dummies "$2" "$3" "$work/$4.bytes")
+        elapsed=$("$loop" dummies "$2" "$3" "$work/$4.bytes" "$work/names")
     fi
 }
 
