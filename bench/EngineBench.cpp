@@ -133,8 +133,9 @@ TargetNames plannedNames(const Form1& window) {
                   readDestination(files, destination, values.sourceFolder), files);
     TargetNames targets;
     for (const PlanRow& row : plan.rows)
-        targets.emplace(QFile::encodeName(listing[row.file].name).toStdString(),
-                        QFile::encodeName(row.target).toStdString());
+        targets.emplace_back(QFile::encodeName(listing[row.file].name).toStdString(),
+                             QFile::encodeName(row.target).toStdString());
+    std::sort(targets.begin(), targets.end());
     return targets;
 }
 

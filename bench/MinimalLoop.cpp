@@ -5,31 +5,47 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace minimal_loop {
 namespace {
 
+// The folder's names in byte order, as the program takes them in an order of its own.
 std::vector<std::string> listNames(DIR* dir) {
     std::vector<std::string> names;
     while (const dirent* entry = readdir(dir))
         if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
-void writeNew(const char* path, const std::string& content, int flags) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+// Calls step(name, target) for each listed name that the table has, walking both in order.
+template <typename Step>
+void forEachTarget(const std::vector<std::string>& names, const TargetNames& targets, Step step) {
+    auto target = targets.begin();
+    for (const std::string& name : names) {
+        while (target != targets.end() && target->first < name) ++target;
+        if (target != targets.end() && target->first == name) step(name, target->second);
+    }
+}
+
+void writeNew(int folder, const char* name, const std::string& content, int flags) {
+    const int fd = openat(folder, name, O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
     if (fd < 0) return;
     if (write(fd, content.data(), content.size()) < 0) std::perror("write");
     close(fd);
 }
 
-void replaceSafely(const char* path, const std::string& content) {
-    const int old = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (old < 0) return;
+void replaceSafely(int folder, const std::string& name, const std::string& content) {
+    // A safe replace looks at the name before it opens anything there, and again before the
+    // rename, so that it neither opens a device nor puts a file over a link or a folder.
     struct stat st {};
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int old = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old < 0) return;
     std::string bytes;
     if (fstat(old, &st) == 0 && S_ISREG(st.st_mode)) {
         bytes.resize(size_t(st.st_size));
@@ -37,9 +53,11 @@ void replaceSafely(const char* path, const std::string& content) {
     }
     close(old);
     if (bytes == content) return;
-    const std::string temporary = std::string(path) + ".tmp";
-    writeNew(temporary.c_str(), content, O_EXCL | O_NOFOLLOW);
-    rename(temporary.c_str(), path);
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const std::string temporary = name + ".tmp";
+    writeNew(folder, temporary.c_str(), content, O_EXCL | O_NOFOLLOW);
+    renameat(folder, temporary.c_str(), folder, name.c_str());
 }
 
 }  // namespace
@@ -49,26 +67,25 @@ void writeDummies(const std::string& source, const std::string& destination,
     DIR* dir = opendir(source.c_str());
     if (dir == nullptr) return;
     const int sourceFd = dirfd(dir);
+    // Held open, as the program holds the folders of a run.
+    const int destinationFd = open(destination.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const std::vector<std::string> names = listNames(dir);
-    char path[4096];
-    for (const std::string& name : names) {
+    forEachTarget(names, targets, [&](const std::string& name, const std::string& target) {
         struct stat st {};
-        if (fstatat(sourceFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        const auto target = targets.find(name);
-        if (target == targets.end()) continue;
-        std::snprintf(path, sizeof path, "%s/%s", destination.c_str(), target->second.c_str());
+        if (fstatat(sourceFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
         switch (mode) {
             case MinimalDummies::Create:
-                writeNew(path, content, O_EXCL | O_NOFOLLOW);
+                writeNew(destinationFd, target.c_str(), content, O_EXCL | O_NOFOLLOW);
                 break;
             case MinimalDummies::Overwrite:
-                writeNew(path, content, O_TRUNC);
+                writeNew(destinationFd, target.c_str(), content, O_TRUNC);
                 break;
             case MinimalDummies::SafeReplace:
-                replaceSafely(path, content);
+                replaceSafely(destinationFd, target, content);
                 break;
         }
-    }
+    });
+    if (destinationFd >= 0) close(destinationFd);
     closedir(dir);
 }
 
@@ -77,13 +94,11 @@ void renameAll(const std::string& folder, const TargetNames& targets) {
     if (dir == nullptr) return;
     const int folderFd = dirfd(dir);
     const std::vector<std::string> names = listNames(dir);
-    for (const std::string& name : names) {
+    forEachTarget(names, targets, [&](const std::string& name, const std::string& target) {
         struct stat st {};
-        if (fstatat(folderFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        const auto target = targets.find(name);
-        if (target == targets.end()) continue;
-        renameat2(folderFd, name.c_str(), folderFd, target->second.c_str(), RENAME_NOREPLACE);
-    }
+        if (fstatat(folderFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
+        renameat2(folderFd, name.c_str(), folderFd, target.c_str(), RENAME_NOREPLACE);
+    });
     closedir(dir);
 }
 

@@ -1,20 +1,24 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
-// The plainest way to do the run's job, as the yardstick for the engine: readdir, one
-// fstatat per file, the new name looked up in a table, open/write/close or renameat2.
+// The plainest way to do the run's job, as the yardstick for the engine: readdir, the names
+// sorted, one fstatat per file, the new name from a table, openat/write/close or renameat2
+// relative to the folders held open.
 
 // How the loop treats a dummy's name: Create makes new files only (O_EXCL), Overwrite
 // truncates and rewrites whatever is there, SafeReplace reads the old file and, unless it
-// already holds the bytes, writes a temporary file and renames it over the old one.
+// already holds the bytes, writes a temporary file and renames it over the old one, looking
+// at the name before it opens it and again before the rename.
 enum class MinimalDummies { Create, Overwrite, SafeReplace };
 
 // Each source name with the name the program gives it (a dummy's or a rename's), worked out
 // before the timing: both sides then make the same names, and the kernel's cost of a name
-// grows with its length. A file not in the table is left alone.
-using TargetNames = std::unordered_map<std::string, std::string>;
+// grows with its length. Sorted by source name, so that the loop walks it beside its own
+// sorted listing; a file not in the table is left alone.
+using TargetNames = std::vector<std::pair<std::string, std::string>>;
 
 namespace minimal_loop {
 

@@ -34,11 +34,12 @@ TargetNames targetNames(const std::string& lines) {
         const size_t tab = lines.find('\t', start);
         if (tab < end) {
             const size_t next = std::min(lines.find('\t', tab + 1), end);
-            targets.emplace(lines.substr(start, tab - start),
-                            lines.substr(tab + 1, next - tab - 1));
+            targets.emplace_back(lines.substr(start, tab - start),
+                                 lines.substr(tab + 1, next - tab - 1));
         }
         start = end + 1;
     }
+    std::sort(targets.begin(), targets.end());
     return targets;
 }
 
