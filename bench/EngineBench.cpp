@@ -2,7 +2,9 @@
 // its Create button pressed, with a no-op and with the real progress windows, against the
 // minimal loop, rotating the three in one process. Prints for each case the medians, the cost
 // per file and the ratios to the loop, with the processor time split into user space and
-// kernel. The files' dates spread over ten years, as on a disc.
+// kernel, and beside them the time of the run's required yields alone (one per two files), the
+// part of the program's time that the event rule takes. The files' dates spread over ten
+// years, as on a disc.
 //
 //   brindle_bench [--smoke] [--files N]... [--repeat R] [--root DIR]... [--case KEY]...
 //
@@ -194,9 +196,20 @@ bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& s
     return timing;
 }
 
+// What the run's required yield costs by itself: one before every even file, in the state of
+// the no-op window's run, so that each case shows how much of the program's time that rule is.
+bench::Timing timeYields(Engine& engine, int files) {
+    return bench::timed([&] {
+        for (int i = 0; i < files; i += 2) engine.events.yield();
+    });
+}
+
 struct Side {
+    explicit Side(const char* name, Engine* engine = nullptr, bool yieldsOnly = false)
+        : name(name), engine(engine), yieldsOnly(yieldsOnly) {}
     const char* name;
     Engine* engine;  // null: the minimal loop
+    bool yieldsOnly;
     std::vector<double> wall;
     std::vector<double> user;
     std::vector<double> system;
@@ -208,16 +221,18 @@ void measure(const QString& root, int files, int repeat, const std::vector<CaseT
     const QString source = work.path() + QStringLiteral("/source");
     bench::makeDatedFiles(source, files, "file", "doc");
     for (const auto& [c, key, name] : cases) {
-        std::vector<Side> sides = {{"loop", nullptr, {}, {}, {}},
-                                   {"window, no-op progress", &withoutWindow, {}, {}, {}},
-                                   {"window, real progress", &withWindow, {}, {}, {}}};
+        std::vector<Side> sides{Side("loop"), Side("window, no-op progress", &withoutWindow),
+                                Side("window, real progress", &withWindow),
+                                Side("the yields alone", &withoutWindow, true)};
         for (int i = 0; i < repeat; ++i) {
             // Rotate which side goes first so that none profits from a warm cache.
             for (size_t k = 0; k < sides.size(); ++k) {
                 Side& side = sides[(size_t(i) + k) % sides.size()];
                 const bench::Timing t =
-                    timeOnce(c, side.engine, withoutWindow,
-                             work.path() + QStringLiteral("/scratch"), source, files);
+                    side.yieldsOnly
+                        ? timeYields(*side.engine, files)
+                        : timeOnce(c, side.engine, withoutWindow,
+                                   work.path() + QStringLiteral("/scratch"), source, files);
                 side.wall.push_back(t.wall);
                 side.user.push_back(t.user);
                 side.system.push_back(t.system);
