@@ -453,8 +453,8 @@ void BatchRun::useDestination(const QString& destinationText, const QString& sou
     const QStringList names = files.entryNames(destinationFolder);
     destination.names.reserve(names.size() + m_listedCount);
     for (const QString& name : names)
-        destination.names.insert(destination.isSource ? name.toCaseFolded() : name,
-                                 Destination::kExisting);
+        destination.names[destination.isSource ? name.toCaseFolded() : name] |=
+            Destination::kExisting;
     m_destination = std::move(destination);
 }
 

@@ -3,6 +3,7 @@
 #include "naming/BatchPlan.h"
 #include "naming/BatchWindow.h"
 #include "naming/FileLabels.h"
+#include "naming/NameStates.h"
 #include "naming/ProgressWindow.h"
 #include "naming/RunJournal.h"
 #include "naming/RunOutcome.h"
@@ -12,7 +13,6 @@
 #include "platform/MessageBox.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -73,7 +73,7 @@ private:
             kExisting = 1,  // it stood there at first use
             kProduced = 2,  // this run wrote it, or found it already holding the dummy
         };
-        QHash<QString, quint8> names;
+        NameStates names;
     };
 
     RunOutcome runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing);
