@@ -61,8 +61,10 @@ std::unique_ptr<RunJournal> JournalStore::begin(NameMode mode, const QString& so
             QFile::remove(path);
             break;
         }
-        removeOldest();
-        return std::make_unique<JournalWriter>(std::move(file), path, id);
+        // Older journals make room only once this one is kept, after the run: a run that
+        // changes nothing takes no run out of the history, and no run waits for a removal.
+        return std::make_unique<JournalWriter>(std::move(file), path, id,
+                                               [this] { removeOldest(); });
     }
     *error = QStringLiteral("%1（%2）").arg(m_folder, BatchReport::reason(failure));
     return nullptr;

@@ -9,7 +9,8 @@
 #include <optional>
 
 // The folder of run journals, one file per run named after its id. The newest
-// kKeptRuns journals are kept; older ones are removed when a new run begins.
+// kKeptRuns journals are kept; older ones are removed when a run ends with its journal kept.
+// A journal must not outlive its store.
 class JournalStore : public RunJournals {
 public:
     static constexpr int kKeptRuns = 50;

@@ -4,8 +4,12 @@
 
 #include <QFile>
 
-JournalWriter::JournalWriter(std::unique_ptr<AppendOnlyFile> file, QString path, QString id)
-    : m_file(std::move(file)), m_path(std::move(path)), m_id(std::move(id)) {}
+JournalWriter::JournalWriter(std::unique_ptr<AppendOnlyFile> file, QString path, QString id,
+                             std::function<void()> kept)
+    : m_file(std::move(file)),
+      m_path(std::move(path)),
+      m_id(std::move(id)),
+      m_kept(std::move(kept)) {}
 
 JournalWriter::~JournalWriter() {
     finish();
@@ -71,5 +75,8 @@ void JournalWriter::finish() {
     m_file->close();
     m_file.reset();
     // A run that announced no step has nothing to undo and stays out of the history.
-    if (m_steps == 0) QFile::remove(m_path);
+    if (m_steps == 0)
+        QFile::remove(m_path);
+    else if (m_kept)
+        m_kept();
 }

@@ -6,12 +6,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Writes one run's journal. Each record reaches the file in one append before its step.
 class JournalWriter : public RunJournal {
 public:
-    JournalWriter(std::unique_ptr<AppendOnlyFile> file, QString path, QString id);
+    // kept is called when the run ends with its journal kept, that is with steps announced.
+    JournalWriter(std::unique_ptr<AppendOnlyFile> file, QString path, QString id,
+                  std::function<void()> kept);
     ~JournalWriter() override;
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
@@ -33,6 +36,7 @@ private:
     std::unique_ptr<AppendOnlyFile> m_file;
     QString m_path;
     QString m_id;
+    std::function<void()> m_kept;
     QString m_folder;
     QByteArray m_content;
     bool m_hasContent = false;

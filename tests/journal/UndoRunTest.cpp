@@ -188,6 +188,8 @@ TEST_F(UndoRunTest, TheStoreKeepsTheNewestRunsAndMarksUndoneOnes) {
         window.form.comment = QString::number(i);
         run.run();
     }
+    // Nor does it take an older run out of a full history.
+    run.run();
     const QList<JournalRun> runs = journals.runs();
     ASSERT_EQ(runs.size(), JournalStore::kKeptRuns);
     for (qsizetype i = 1; i < runs.size(); ++i) EXPECT_GT(runs[i - 1].id, runs[i].id);
