@@ -1,6 +1,7 @@
 #include "naming/NameComposition.h"
 
 #include "platform/CodePage932.h"
+#include "platform/FileNameText.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,11 +10,7 @@ namespace {
 
 // Position of the last "." counting from 1, or 0 when the name holds none.
 qsizetype lastDotPosition(const QString& name) {
-    // A plain scan from the end: QString's search costs several times more on short names.
-    const QChar* units = name.constData();
-    for (qsizetype i = name.size(); i > 0; --i)
-        if (units[i - 1] == u'.') return i;
-    return 0;
+    return filenametext::lastIndexOfUnit(name, u'.') + 1;
 }
 
 // The additions shared by names and the preview, in their fixed order around the base.

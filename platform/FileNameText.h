@@ -23,6 +23,14 @@ void appendBytes(QByteArray& bytes, QStringView text);
 // The name's bytes for people to read: UTF-8, with each byte that is not UTF-8 as "\xHH".
 QByteArray toPrintable(QStringView text);
 
+// Where the last unit of text stands, or -1. A plain scan from the end: QString's search
+// costs more than the rest of a look-up on short names and paths.
+inline qsizetype lastIndexOfUnit(QStringView text, char16_t unit) {
+    qsizetype at = text.size() - 1;
+    while (at >= 0 && text[at] != unit) --at;
+    return at;
+}
+
 // Whether the name holds bytes that are not UTF-8, and so is not its own text.
 bool hasEscapes(QStringView name);
 

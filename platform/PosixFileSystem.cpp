@@ -63,14 +63,6 @@ QStringView withoutTrailingSeparators(QStringView folder) {
     return folder;
 }
 
-// Where the last "/" of a path stands, or -1. By hand: QString's search costs more than the
-// rest of a look-up on short paths.
-qsizetype lastSeparator(QStringView path) {
-    qsizetype at = path.size() - 1;
-    while (at >= 0 && path[at] != u'/') --at;
-    return at;
-}
-
 template <typename List>
 void putInOrder(List& items, const std::vector<qsizetype>& order) {
     List sorted;
@@ -103,7 +95,7 @@ void PosixFileSystem::releaseFolders() {
 
 PosixFileSystem::Located PosixFileSystem::locate(const QString& path, QByteArray& buffer) {
     buffer.truncate(0);
-    const qsizetype slash = lastSeparator(path);
+    const qsizetype slash = filenametext::lastIndexOfUnit(path, u'/');
     const auto whole = [&] {
         filenametext::appendBytes(buffer, path);
         return Located{AT_FDCWD, buffer.constData()};
@@ -292,8 +284,8 @@ FileError PosixFileSystem::replaceFile(const QString& path, const QString& tempo
     if (::fstatat(file.folderFd, file.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return fromErrno(errno);
     if (!S_ISREG(st.st_mode)) return FileError::NotARegularFile;
     // The temporary file stands beside the target, so the rename stays in one file system.
-    const Located temporary =
-        locate(path.first(lastSeparator(path) + 1) + temporaryName, m_otherName);
+    const Located temporary = locate(
+        path.first(filenametext::lastIndexOfUnit(path, u'/') + 1) + temporaryName, m_otherName);
     const int fd = createExclusive(temporary.folderFd, temporary.name, st.st_mode & 07777);
     if (fd < 0) return fromErrno(errno);
     const FileError written = fillNewFile(fd, temporary.folderFd, temporary.name, content);
