@@ -7,12 +7,26 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
 constexpr qint64 kFirstReserve = qint64(1) << 20;
+
+// Writes zero bytes over [from, to) of fd; the errno of the failure, or 0.
+int writeZeroes(int fd, qint64 from, qint64 to) {
+    static const char kZeroes[1 << 16] = {};
+    while (from < to) {
+        const ssize_t written =
+            ::pwrite(fd, kZeroes, size_t(std::min<qint64>(to - from, sizeof kZeroes)), off_t(from));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        from += written;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -42,6 +56,10 @@ FileError AppendOnlyFile::reserve(qint64 needed) {
     while (size < needed) size *= 2;
     if (size == m_reserved) return FileError::None;
     if (const int code = ::posix_fallocate(m_fd, 0, off_t(size)); code != 0) return fromErrno(code);
+    // Written once, the reserve's pages stand in the page cache: the first touch of each
+    // mapped page then neither reads it nor prepares its blocks, which costs several times
+    // as much per page as this write.
+    if (const int code = writeZeroes(m_fd, m_reserved, size); code != 0) return fromErrno(code);
     void* map = m_map == nullptr
                     ? ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0)
                     : ::mremap(m_map, size_t(m_reserved), size_t(size), MREMAP_MAYMOVE);
