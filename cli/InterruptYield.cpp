@@ -25,9 +25,9 @@ InterruptYield::~InterruptYield() {
     std::signal(SIGTERM, SIG_DFL);
 }
 
-void InterruptYield::yield() {
-    if (g_interrupted && m_stop) {
-        g_interrupted = 0;
-        m_stop();
-    }
+bool InterruptYield::yield() {
+    if (!g_interrupted || !m_stop) return false;
+    g_interrupted = 0;
+    m_stop();
+    return true;
 }

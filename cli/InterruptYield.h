@@ -16,7 +16,7 @@ public:
 
     // Called from the next yield after an interrupt.
     void onInterrupt(std::function<void()> stop) { m_stop = std::move(stop); }
-    void yield() override;
+    bool yield() override;
 
 private:
     std::function<void()> m_stop;

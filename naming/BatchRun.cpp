@@ -118,11 +118,10 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
     BatchReport report;
     const qint64 bound = count - 1;
     m_iCount = 0;
+    m_options = nameOptions(m_values, mode);
     while (m_iCount <= bound) {
-        if (m_iCount % 2 == 0) {
-            m_services.events.yield();
-            readWindow(mode);
-        }
+        // The window's values change only by its events, and reading them is not free.
+        if (m_iCount % 2 == 0 && m_services.events.yield()) readWindow(mode);
         if (m_stop != Stop::None) break;
         const QString& entry = listing.names.at(m_iCount);
         FileError error = FileError::None;

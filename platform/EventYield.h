@@ -4,5 +4,7 @@
 class EventYield {
 public:
     virtual ~EventYield() = default;
-    virtual void yield() = 0;
+    // False when no event came: then nothing that events change can have changed, and what
+    // the caller read before the yield still holds.
+    virtual bool yield() = 0;
 };

@@ -2,6 +2,18 @@
 
 #include <QCoreApplication>
 
-void QtEventYield::yield() {
+bool QtEventYield::EventCount::eventFilter(QObject*, QEvent*) {
+    ++delivered;
+    return false;
+}
+
+bool QtEventYield::yield() {
+    // Installed at the first yield, when the application surely exists.
+    if (!m_counting) {
+        QCoreApplication::instance()->installEventFilter(&m_events);
+        m_counting = true;
+    }
+    const quint64 before = m_events.delivered;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return m_events.delivered != before;
 }

@@ -31,10 +31,10 @@ class ScriptedYield : public EventYield {
 public:
     std::function<void(int index)> action;
 
-    void yield() override {
+    bool yield() override {
         const int index = m_count++;
         if (action) action(index);
-        m_events.yield();
+        return m_events.yield() || action;
     }
 
 private:

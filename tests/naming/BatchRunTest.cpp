@@ -79,10 +79,13 @@ class ScriptedYield : public EventYield {
 public:
     ScriptedYield(Journal& journal, const BatchRun*& run) : m_journal(journal), m_run(run) {}
     std::map<qint64, std::function<void()>> atIndex;
-    void yield() override {
+    bool yield() override {
         const qint64 index = m_run->iCount();
         m_journal.events << QStringLiteral("yield %1").arg(index);
-        if (auto found = atIndex.find(index); found != atIndex.end()) found->second();
+        const auto found = atIndex.find(index);
+        if (found == atIndex.end()) return false;
+        found->second();
+        return true;
     }
 
 private:

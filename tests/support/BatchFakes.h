@@ -66,12 +66,15 @@ public:
     QList<MessageAnswer> answers;
 };
 
-// A yield that runs what a test hooks into it, counting the yields.
+// A yield that runs what a test hooks into it, counting the yields. A hook may change
+// anything, so a yield with one reports that events came.
 class HookedEvents : public EventYield {
 public:
-    void yield() override {
-        if (onYield) onYield(count);
+    bool yield() override {
+        const bool hooked = static_cast<bool>(onYield);
+        if (hooked) onYield(count);
         ++count;
+        return hooked;
     }
     int count = 0;
     std::function<void(int)> onYield;
