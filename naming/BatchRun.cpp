@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr qint64 kNamesAhead = 8;
+
 int progressNumber(qint64 value) {
     return int(qBound(qint64(std::numeric_limits<int>::min()), value,
                       qint64(std::numeric_limits<int>::max())));
@@ -124,6 +126,10 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
         if (m_iCount % 2 == 0 && m_services.events.yield()) readWindow(mode);
         if (m_stop != Stop::None) break;
         const QString& entry = listing.names.at(m_iCount);
+        // Read long before their turn, the names have left the caches by then: fetching one
+        // a few files ahead hides the wait for it.
+        if (m_iCount + kNamesAhead <= bound)
+            __builtin_prefetch(listing.names.at(m_iCount + kNamesAhead).constData());
         FileError error = FileError::None;
         const std::optional<FileDetails> details =
             m_services.files.details(joined(m_sourcePath, sourceFolder, entry), &error);

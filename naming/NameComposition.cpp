@@ -3,8 +3,11 @@
 #include "platform/CodePage932.h"
 #include "platform/FileNameText.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -13,23 +16,48 @@ qsizetype lastDotPosition(const QString& name) {
     return filenametext::lastIndexOfUnit(name, u'.') + 1;
 }
 
+// The parts of a name in their order, written into it at once: a name has up to eleven, and
+// appending them one by one costs more than the rest of composing it.
+class NameParts {
+public:
+    void add(QStringView part) { m_parts[m_count++] = part; }
+
+    QString text() const {
+        qsizetype length = 0;
+        for (int i = 0; i < m_count; ++i) length += m_parts[i].size();
+        QString result(length, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(result.data());
+        for (int i = 0; i < m_count; ++i)
+            out = std::copy_n(m_parts[i].utf16(), m_parts[i].size(), out);
+        return result;
+    }
+
+private:
+    std::array<QStringView, 11> m_parts;
+    int m_count = 0;
+};
+
 // The additions shared by names and the preview, in their fixed order around the base.
-void appendParts(QString& name, const NameOptions& options, QStringView base, QStringView dateText,
-                 QStringView sizeText) {
-    if (options.AddHead) name.append(options.HeadText).append(options.Separator);
-    name.append(base);
-    if (options.AddDate) name.append(options.Separator).append(dateText);
-    if (options.AddSize) name.append(options.Separator).append(sizeText);
-    if (options.AddMedia) name.append(options.Separator).append(options.MediaText);
+void addParts(NameParts& name, const NameOptions& options, QStringView base, QStringView dateText,
+              QStringView sizeText) {
+    if (options.AddHead) {
+        name.add(options.HeadText);
+        name.add(options.Separator);
+    }
+    name.add(base);
+    for (const auto& [added, text] :
+         {std::pair{options.AddDate, dateText}, std::pair{options.AddSize, sizeText},
+          std::pair{options.AddMedia, QStringView(options.MediaText)}}) {
+        if (!added) continue;
+        name.add(options.Separator);
+        name.add(text);
+    }
 }
 
-void appendDummyExtension(QString& name, const NameOptions& options) {
+void addDummyExtension(NameParts& name, const NameOptions& options) {
     if (!options.AddExtension) return;
-    name.append(u'.');
-    if (options.SpecifyExtension)
-        name.append(options.ExtensionText);
-    else
-        name.append(u"txt");
+    name.add(u".");
+    name.add(options.SpecifyExtension ? QStringView(options.ExtensionText) : QStringView(u"txt"));
 }
 
 }  // namespace
@@ -86,29 +114,25 @@ QString ComposeName(const NameOptions& options, const QString& FileName, const Q
     const qsizetype dot = lastDotPosition(FileName);
     const QStringView base =
         dot == 0 ? QStringView(FileName) : QStringView(FileName).first(dot - 1);
-    QString name;
-    // One allocation for the whole name, whatever the options add.
-    name.reserve(FileName.size() + options.HeadText.size() + dateLabel.size() + sizeLabel.size() +
-                 options.MediaText.size() + options.ExtensionText.size() +
-                 4 * options.Separator.size() + 4);
-    appendParts(name, options, base, dateLabel, sizeLabel);
+    NameParts name;
+    addParts(name, options, base, dateLabel, sizeLabel);
     if (options.Mode == NameMode::Rename) {
-        if (dot != 0) name.append(QStringView(FileName).sliced(dot - 1));
-        return name;
+        if (dot != 0) name.add(QStringView(FileName).sliced(dot - 1));
+    } else {
+        addDummyExtension(name, options);
     }
-    appendDummyExtension(name, options);
-    return name;
+    return name.text();
 }
 
 QString PreviewText(const NameOptions& options, const QDate& today, const DateFormats& formats) {
-    QString text;
-    appendParts(text, options, u"概存ファイル名", formats.locale.toString(today, formats.longDate),
-                u"123,4KB");
+    const QString date = formats.locale.toString(today, formats.longDate);
+    NameParts text;
+    addParts(text, options, u"概存ファイル名", date, u"123,4KB");
     if (options.Mode == NameMode::Rename)
-        text.append(u".***");
+        text.add(u".***");
     else
-        appendDummyExtension(text, options);
-    return text;
+        addDummyExtension(text, options);
+    return text.text();
 }
 
 QByteArray DummyContent(const QString& comment) {
