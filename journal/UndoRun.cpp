@@ -98,14 +98,14 @@ RunOutcome UndoRun::run(const QString& id) {
     return complete ? RunOutcome::Incomplete : RunOutcome::Stopped;
 }
 
-bool UndoRun::holdsStartOf(const QString& path, const QByteArray& content) {
+bool UndoRun::holdsStartOf(const FilePath& path, const QByteArray& content) {
     const std::optional<QByteArray> bytes =
         m_services.files.readFile(path, content.size(), nullptr);
     return bytes && content.startsWith(*bytes);
 }
 
 UndoRun::Result UndoRun::undoCreate(const JournalStep& step) {
-    const QString path = step.folder + step.name;
+    const FilePath path(step.folder, step.name);
     const Entry target = m_services.files.entry(path);
     if (target.kind == EntryKind::Missing) return {Outcome::NeverHappened, {}};
     // A run killed mid-write leaves a start of the dummy; that is the run's as well.
@@ -118,9 +118,9 @@ UndoRun::Result UndoRun::undoCreate(const JournalStep& step) {
 
 UndoRun::Result UndoRun::undoReplace(const JournalStep& step) {
     FileSystem& files = m_services.files;
-    const QString path = step.folder + step.name;
+    const FilePath path(step.folder, step.name);
     // A run killed before its rename leaves the temporary file behind.
-    const QString temporary = step.folder + step.temporaryName;
+    const FilePath temporary(step.folder, step.temporaryName);
     if (files.entry(temporary).kind == EntryKind::RegularFile &&
         holdsStartOf(temporary, step.content))
         files.removeFile(temporary);
@@ -140,8 +140,8 @@ UndoRun::Result UndoRun::undoReplace(const JournalStep& step) {
 
 UndoRun::Result UndoRun::undoRename(const JournalStep& step) {
     FileSystem& files = m_services.files;
-    const QString renamed = step.folder + step.name;
-    const QString original = step.folder + step.oldName;
+    const FilePath renamed(step.folder, step.name);
+    const FilePath original(step.folder, step.oldName);
     const EntryKind now = files.entry(renamed).kind;
     const EntryKind before = files.entry(original).kind;
     if (now == EntryKind::Missing) {

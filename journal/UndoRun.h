@@ -50,7 +50,7 @@ private:
     Result undoReplace(const JournalStep& step);
     Result undoRename(const JournalStep& step);
     // Whether the file at path still holds a start of content, which this run wrote.
-    bool holdsStartOf(const QString& path, const QByteArray& content);
+    bool holdsStartOf(const FilePath& path, const QByteArray& content);
 
     UndoServices m_services;
     bool m_running = false;

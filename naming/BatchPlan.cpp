@@ -240,7 +240,7 @@ void Planner::lookAtTarget(qsizetype row) {
 }
 
 AtTarget Planner::lookAtDummyTarget(const QString& target) const {
-    const QString path = m_destination.folder + target;
+    const FilePath path(m_destination.folder, target);
     // Looked at before anything opens it: opening a device or a pipe can have effects.
     const Entry entry = m_files.entry(path);
     switch (entry.kind) {

@@ -36,13 +36,6 @@ BatchReport::Refusal plannedRefusal(Verdict verdict) {
     }
 }
 
-// folder + name in path, whose space is reused.
-const QString& joined(QString& path, const QString& folder, const QString& name) {
-    path.truncate(0);
-    path.append(folder).append(name);
-    return path;
-}
-
 MessageRequest checkMessage(const char16_t* text) {
     return {QString::fromUtf16(text), MessageButtons::Ok, MessageIcon::None, std::nullopt};
 }
@@ -132,7 +125,7 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
             __builtin_prefetch(listing.names.at(m_iCount + kNamesAhead).constData());
         FileError error = FileError::None;
         const std::optional<FileDetails> details =
-            m_services.files.details(joined(m_sourcePath, sourceFolder, entry), &error);
+            m_services.files.details(FilePath(sourceFolder, entry), &error);
         if (!details) {
             report.addFailed(entry, error);
         } else {
@@ -211,7 +204,7 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
     // The file as it is now, against the file the plan was made from.
     FileError error = FileError::None;
     const std::optional<FileDetails> now =
-        m_services.files.details(joined(m_sourcePath, plan.sourceFolder, entry), &error);
+        m_services.files.details(FilePath(plan.sourceFolder, entry), &error);
     if (!now) {
         report.addFailed(entry, error);
         return;
@@ -242,7 +235,7 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
         case Verdict::Unchanged: {
             // Shown as already there: the file must still hold the dummy's bytes.
             const std::optional<QByteArray> bytes = m_services.files.readFile(
-                joined(m_targetPath, m_destination.folder, row.target), content.size(), nullptr);
+                FilePath(m_destination.folder, row.target), content.size(), nullptr);
             if (bytes && *bytes == content)
                 report.addDone();
             else
@@ -321,8 +314,7 @@ void BatchRun::createDummy(const QString& name, quint8& state, const QByteArray&
         stopUnrecorded(entry, report);
         return;
     }
-    const FileError error =
-        m_services.files.createFile(joined(m_targetPath, folder, name), content);
+    const FileError error = m_services.files.createFile(FilePath(folder, name), content);
     if (error == FileError::None) {
         state |= Destination::kProduced;
         report.addDone();
@@ -339,7 +331,7 @@ void BatchRun::createDummy(const QString& name, quint8& state, const QByteArray&
 
 void BatchRun::replaceWithDummy(const QString& name, quint8& state, const QByteArray& content,
                                 const QString& entry, BatchReport& report) {
-    const QString& path = joined(m_targetPath, m_destination.folder, name);
+    const FilePath path(m_destination.folder, name);
     // Looked at before anything opens it: opening a device or a pipe can have effects.
     const Entry target = m_services.files.entry(path);
     switch (target.kind) {
@@ -418,8 +410,8 @@ void BatchRun::renameTo(const QString& folder, const QString& entry, const QStri
         stopUnrecorded(entry, report);
         return;
     }
-    const FileError error = m_services.files.renameNoReplace(joined(m_sourcePath, folder, entry),
-                                                             joined(m_targetPath, folder, name));
+    const FileError error =
+        m_services.files.renameNoReplace(FilePath(folder, entry), FilePath(folder, name));
     if (error == FileError::None) {
         report.addDone();
         return;

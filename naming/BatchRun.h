@@ -120,7 +120,4 @@ private:
     QString m_commentOfContent;
     QByteArray m_content;
     FileLabels m_labels;
-    // The full paths of a step, joined in space kept from one file to the next.
-    QString m_sourcePath;
-    QString m_targetPath;
 };

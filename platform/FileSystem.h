@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/FileNameText.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTime>
 
 #include <optional>
@@ -58,8 +61,22 @@ struct FolderIdentity {
     friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
 };
 
-// The file system as the batch run and its undo need it. Paths are full paths in the
-// platform's form. No operation follows a link at its target name or blocks on a pipe.
+// A file's path as its folder, with the separator at its end, and its name: most callers hold
+// the two apart, and a run that reaches thousands of names in one folder need not join and
+// split them again for each. A full path splits at its last separator. It views the texts
+// it is made from, so it lives only as a call's argument.
+struct FilePath {
+    FilePath(QStringView folder, QStringView name) : folder(folder), name(name) {}
+    // Implicit, so that a full path serves wherever a file's path is asked for.
+    FilePath(const QString& path);
+    QString joined() const { return folder.toString() + name; }
+
+    QStringView folder;  // empty for a bare name
+    QStringView name;
+};
+
+// The file system as the batch run and its undo need it. Paths are in the platform's form.
+// No operation follows a link at its target name or blocks on a pipe.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -94,28 +111,28 @@ public:
     virtual std::optional<int> maxNameBytes(const QString& folder) = 0;
 
     // Last-modified local time, length and kind of a file, following a link, in one look-up.
-    virtual std::optional<FileDetails> details(const QString& path, FileError* error) = 0;
+    virtual std::optional<FileDetails> details(const FilePath& path, FileError* error) = 0;
 
-    virtual Entry entry(const QString& path) = 0;
+    virtual Entry entry(const FilePath& path) = 0;
 
     // The bytes of a regular file, at most limit of them (TooLarge beyond).
-    virtual std::optional<QByteArray> readFile(const QString& path, qint64 limit,
+    virtual std::optional<QByteArray> readFile(const FilePath& path, qint64 limit,
                                                FileError* error) = 0;
 
     // Creates a file that must not exist yet and writes content. When the write fails, the
     // new file is removed again: no empty or half-written file is left.
-    virtual FileError createFile(const QString& path, const QByteArray& content) = 0;
+    virtual FileError createFile(const FilePath& path, const QByteArray& content) = 0;
 
     // Replaces an existing regular file whole: content goes to temporaryName in the same
     // folder, which is then renamed over path, so a failure leaves the old file as it was.
-    virtual FileError replaceFile(const QString& path, const QString& temporaryName,
+    virtual FileError replaceFile(const FilePath& path, const QString& temporaryName,
                                   const QByteArray& content) = 0;
 
     // Removes a file or a link (never a folder).
-    virtual FileError removeFile(const QString& path) = 0;
+    virtual FileError removeFile(const FilePath& path) = 0;
 
     // Renames within the file system; never replaces an existing file.
-    virtual FileError renameNoReplace(const QString& from, const QString& to) = 0;
+    virtual FileError renameNoReplace(const FilePath& from, const FilePath& to) = 0;
 };
 
 // The folder separator that joins a folder path and a file name.
@@ -126,4 +143,10 @@ inline constexpr QChar kFolderSeparator = u'/';
 inline QString withFolderSeparator(const QString& folder) {
     return folder.isEmpty() || folder.endsWith(kFolderSeparator) ? folder
                                                                  : folder + kFolderSeparator;
+}
+
+inline FilePath::FilePath(const QString& path) {
+    const qsizetype slash = filenametext::lastIndexOfUnit(path, kFolderSeparator.unicode());
+    folder = QStringView(path).first(slash + 1);
+    name = QStringView(path).sliced(slash + 1);
 }

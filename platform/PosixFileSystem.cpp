@@ -93,15 +93,15 @@ void PosixFileSystem::releaseFolders() {
     m_holding = false;
 }
 
-PosixFileSystem::Located PosixFileSystem::locate(const QString& path, QByteArray& buffer) {
+PosixFileSystem::Located PosixFileSystem::locate(const FilePath& path, QByteArray& buffer) {
     buffer.truncate(0);
-    const qsizetype slash = filenametext::lastIndexOfUnit(path, u'/');
-    const auto whole = [&] {
-        filenametext::appendBytes(buffer, path);
+    const QStringView folder = withoutTrailingSeparators(path.folder);
+    // The root and a bare name are reached as they are.
+    if (!m_holding || folder.size() <= 1) {
+        filenametext::appendBytes(buffer, path.folder);
+        filenametext::appendBytes(buffer, path.name);
         return Located{AT_FDCWD, buffer.constData()};
-    };
-    if (!m_holding || slash <= 0) return whole();
-    const QStringView folder = withoutTrailingSeparators(QStringView(path).first(slash));
+    }
     int folderFd = -1;
     if (m_listed.fd >= 0 && folder == m_listed.path) {
         folderFd = m_listed.fd;
@@ -118,10 +118,13 @@ PosixFileSystem::Located PosixFileSystem::locate(const QString& path, QByteArray
         }
         folderFd = m_used[0].fd;
     }
+    filenametext::appendBytes(buffer, path.name);
+    if (folderFd >= 0) return {folderFd, buffer.constData()};
     // A folder that cannot be opened is left to the operation itself, to report why.
-    if (folderFd < 0) return whole();
-    filenametext::appendBytes(buffer, QStringView(path).sliced(slash + 1));
-    return {folderFd, buffer.constData()};
+    buffer.truncate(0);
+    filenametext::appendBytes(buffer, path.folder);
+    filenametext::appendBytes(buffer, path.name);
+    return {AT_FDCWD, buffer.constData()};
 }
 
 FolderListing PosixFileSystem::listFiles(const QString& folder) {
@@ -199,7 +202,7 @@ std::optional<int> PosixFileSystem::maxNameBytes(const QString& folder) {
     return int(std::min(limit, long(std::numeric_limits<int>::max())));
 }
 
-std::optional<FileDetails> PosixFileSystem::details(const QString& path, FileError* error) {
+std::optional<FileDetails> PosixFileSystem::details(const FilePath& path, FileError* error) {
     struct stat st {};
     const Located file = locate(path, m_name);
     if (::fstatat(file.folderFd, file.name, &st, 0) != 0) {
@@ -219,7 +222,7 @@ FileDetails PosixFileSystem::detailsOf(const struct stat& st) {
     return result;
 }
 
-Entry PosixFileSystem::entry(const QString& path) {
+Entry PosixFileSystem::entry(const FilePath& path) {
     struct stat st {};
     const Located file = locate(path, m_name);
     if (::fstatat(file.folderFd, file.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
@@ -233,7 +236,7 @@ Entry PosixFileSystem::entry(const QString& path) {
     return {kind, qint64(st.st_size)};
 }
 
-std::optional<QByteArray> PosixFileSystem::readFile(const QString& path, qint64 limit,
+std::optional<QByteArray> PosixFileSystem::readFile(const FilePath& path, qint64 limit,
                                                     FileError* error) {
     const Located file = locate(path, m_name);
     const int fd =
@@ -270,22 +273,21 @@ std::optional<QByteArray> PosixFileSystem::readFile(const QString& path, qint64 
     return content;
 }
 
-FileError PosixFileSystem::createFile(const QString& path, const QByteArray& content) {
+FileError PosixFileSystem::createFile(const FilePath& path, const QByteArray& content) {
     const Located file = locate(path, m_name);
     const int fd = createExclusive(file.folderFd, file.name, 0666);
     if (fd < 0) return fromErrno(errno);
     return fillNewFile(fd, file.folderFd, file.name, content);
 }
 
-FileError PosixFileSystem::replaceFile(const QString& path, const QString& temporaryName,
+FileError PosixFileSystem::replaceFile(const FilePath& path, const QString& temporaryName,
                                        const QByteArray& content) {
     const Located file = locate(path, m_name);
     struct stat st {};
     if (::fstatat(file.folderFd, file.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return fromErrno(errno);
     if (!S_ISREG(st.st_mode)) return FileError::NotARegularFile;
     // The temporary file stands beside the target, so the rename stays in one file system.
-    const Located temporary = locate(
-        path.first(filenametext::lastIndexOfUnit(path, u'/') + 1) + temporaryName, m_otherName);
+    const Located temporary = locate(FilePath(path.folder, temporaryName), m_otherName);
     const int fd = createExclusive(temporary.folderFd, temporary.name, st.st_mode & 07777);
     if (fd < 0) return fromErrno(errno);
     const FileError written = fillNewFile(fd, temporary.folderFd, temporary.name, content);
@@ -298,12 +300,12 @@ FileError PosixFileSystem::replaceFile(const QString& path, const QString& tempo
     return FileError::None;
 }
 
-FileError PosixFileSystem::removeFile(const QString& path) {
+FileError PosixFileSystem::removeFile(const FilePath& path) {
     const Located file = locate(path, m_name);
     return ::unlinkat(file.folderFd, file.name, 0) == 0 ? FileError::None : fromErrno(errno);
 }
 
-FileError PosixFileSystem::renameNoReplace(const QString& from, const QString& to) {
+FileError PosixFileSystem::renameNoReplace(const FilePath& from, const FilePath& to) {
     const Located source = locate(from, m_name);
     const Located target = locate(to, m_otherName);
     if (::renameat2(source.folderFd, source.name, target.folderFd, target.name, RENAME_NOREPLACE) ==

@@ -26,15 +26,15 @@ public:
     QStringList entryNames(const QString& folder) override;
     std::optional<FolderIdentity> folderIdentity(const QString& folder) override;
     std::optional<int> maxNameBytes(const QString& folder) override;
-    std::optional<FileDetails> details(const QString& path, FileError* error) override;
-    Entry entry(const QString& path) override;
-    std::optional<QByteArray> readFile(const QString& path, qint64 limit,
+    std::optional<FileDetails> details(const FilePath& path, FileError* error) override;
+    Entry entry(const FilePath& path) override;
+    std::optional<QByteArray> readFile(const FilePath& path, qint64 limit,
                                        FileError* error) override;
-    FileError createFile(const QString& path, const QByteArray& content) override;
-    FileError replaceFile(const QString& path, const QString& temporaryName,
+    FileError createFile(const FilePath& path, const QByteArray& content) override;
+    FileError replaceFile(const FilePath& path, const QString& temporaryName,
                           const QByteArray& content) override;
-    FileError removeFile(const QString& path) override;
-    FileError renameNoReplace(const QString& from, const QString& to) override;
+    FileError removeFile(const FilePath& path) override;
+    FileError renameNoReplace(const FilePath& from, const FilePath& to) override;
 
 private:
     // A path as a folder descriptor and a name relative to it, whose bytes stay in the buffer
@@ -43,7 +43,7 @@ private:
         int folderFd;
         const char* name;
     };
-    Located locate(const QString& path, QByteArray& buffer);
+    Located locate(const FilePath& path, QByteArray& buffer);
     FolderListing readFolder(const QString& folder, bool withDetails);
     FileDetails detailsOf(const struct stat& st);
 

@@ -431,3 +431,23 @@ TEST(PosixFileSystem, MaxNameBytesIsTheLongestNameTheFolderTakes) {
 }
 
 }  // namespace
+
+TEST(FilePath, SplitsAFullPathAtItsLastSeparator) {
+    const struct {
+        QString path;
+        QString folder;
+        QString name;
+    } cases[] = {
+        {u"/home/user/a.doc"_s, u"/home/user/"_s, u"a.doc"_s},
+        {u"/a.doc"_s, u"/"_s, u"a.doc"_s},
+        {u"a.doc"_s, QString(), u"a.doc"_s},
+        {u"folder/"_s, u"folder/"_s, QString()},
+        {u"/home//user/名前 1.txt"_s, u"/home//user/"_s, u"名前 1.txt"_s},
+    };
+    for (const auto& c : cases) {
+        const FilePath path(c.path);
+        EXPECT_EQ(path.folder, c.folder) << c.path.toStdString();
+        EXPECT_EQ(path.name, c.name) << c.path.toStdString();
+        EXPECT_EQ(path.joined(), c.path);
+    }
+}

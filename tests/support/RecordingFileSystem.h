@@ -27,24 +27,24 @@ public:
     std::optional<int> maxNameBytes(const QString& folder) override {
         return m_files.maxNameBytes(folder);
     }
-    std::optional<FileDetails> details(const QString& path, FileError* error) override {
+    std::optional<FileDetails> details(const FilePath& path, FileError* error) override {
         return m_files.details(path, error);
     }
-    Entry entry(const QString& path) override { return m_files.entry(path); }
-    std::optional<QByteArray> readFile(const QString& path, qint64 limit,
+    Entry entry(const FilePath& path) override { return m_files.entry(path); }
+    std::optional<QByteArray> readFile(const FilePath& path, qint64 limit,
                                        FileError* error) override {
-        read << path;
+        read << path.joined();
         return m_files.readFile(path, limit, error);
     }
-    FileError createFile(const QString& path, const QByteArray& content) override {
+    FileError createFile(const FilePath& path, const QByteArray& content) override {
         return m_files.createFile(path, content);
     }
-    FileError replaceFile(const QString& path, const QString& temporaryName,
+    FileError replaceFile(const FilePath& path, const QString& temporaryName,
                           const QByteArray& content) override {
         return m_files.replaceFile(path, temporaryName, content);
     }
-    FileError removeFile(const QString& path) override { return m_files.removeFile(path); }
-    FileError renameNoReplace(const QString& from, const QString& to) override {
+    FileError removeFile(const FilePath& path) override { return m_files.removeFile(path); }
+    FileError renameNoReplace(const FilePath& from, const FilePath& to) override {
         return m_files.renameNoReplace(from, to);
     }
 
