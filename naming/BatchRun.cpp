@@ -13,6 +13,8 @@ namespace {
 
 constexpr qint64 kNamesAhead = 8;
 
+const QString kNoLabel;
+
 int progressNumber(qint64 value) {
     return int(qBound(qint64(std::numeric_limits<int>::min()), value,
                       qint64(std::numeric_limits<int>::max())));
@@ -129,11 +131,12 @@ RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
         if (!details) {
             report.addFailed(entry, error);
         } else {
-            // Only the labels that the options use are worth composing.
-            const QString dateLabel =
-                m_options.AddDate ? m_labels.date(details->lastModified) : QString();
-            const QString sizeLabel =
-                m_options.AddSize ? m_labels.size(details->length) : QString();
+            // Only the labels that the options use are worth composing. Not copied: each is
+            // one of many, and counting a reference to it costs more than using it.
+            const QString& dateLabel =
+                m_options.AddDate ? m_labels.date(details->lastModified) : kNoLabel;
+            const QString& sizeLabel =
+                m_options.AddSize ? m_labels.size(details->length) : kNoLabel;
             if (mode == NameMode::Dummy)
                 makeDummy(sourceFolder, entry, dateLabel, sizeLabel, report);
             else
