@@ -29,29 +29,31 @@ bool isUnreserved(char c) {
     return kUnreserved[static_cast<unsigned char>(c)];
 }
 
-// A name percent-encoded at the end of record, in place: most names need no escape, and the
-// rest (spaces, Japanese) are common enough that a copy per name shows.
+// A name percent-encoded at the end of record, in one pass over it: most names need no
+// escape, and the rest (spaces, Japanese) are common enough that a copy per name shows.
 void appendName(QByteArray& record, QStringView name) {
-    const qsizetype start = record.size();
-    filenametext::appendBytes(record, name);
-    const qsizetype end = record.size();
-    const qsizetype escapes = std::count_if(record.cbegin() + start, record.cend(),
-                                            [](char c) { return !isUnreserved(c); });
-    if (escapes == 0) return;
-    record.resize(end + 2 * escapes);
-    // From the back, so that each byte is read before its place is written.
     static constexpr char kHex[] = "0123456789ABCDEF";
-    char* out = record.data() + record.size();
-    for (qsizetype i = end - 1; i >= start; --i) {
-        const auto byte = static_cast<unsigned char>(record[i]);
+    const qsizetype start = record.size();
+    char* out = nullptr;
+    const auto encoded = [&out](unsigned char byte) {
         if (isUnreserved(char(byte))) {
-            *--out = char(byte);
-            continue;
+            *out++ = char(byte);
+            return;
         }
-        *--out = kHex[byte & 0xF];
-        *--out = kHex[byte >> 4];
-        *--out = '%';
+        *out++ = '%';
+        *out++ = kHex[byte >> 4];
+        *out++ = kHex[byte & 0xF];
+    };
+    // Each unit gives three bytes at most, each written as three characters at most.
+    record.resize(start + 9 * name.size());
+    out = record.data() + start;
+    if (!filenametext::putPlaneBytes(name, encoded)) {
+        const QByteArray bytes = filenametext::toBytes(name);
+        record.resize(start + 3 * bytes.size());
+        out = record.data() + start;
+        for (const char byte : bytes) encoded(static_cast<unsigned char>(byte));
     }
+    record.truncate(out - record.constData());
 }
 
 QByteArray encodeName(const QString& name) {

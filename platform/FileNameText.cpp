@@ -105,25 +105,13 @@ void appendBytes(QByteArray& bytes, QStringView text) {
     const qsizetype start = bytes.size();
     bytes.resize(start + 3 * text.size());
     char* out = bytes.data() + start;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x80) {
-            *out++ = char(unit);
-        } else if (unit < 0x800) {
-            *out++ = char(0xC0 | (unit >> 6));
-            *out++ = char(0x80 | (unit & 0x3F));
-        } else if (!c.isSurrogate()) {
-            *out++ = char(0xE0 | (unit >> 12));
-            *out++ = char(0x80 | ((unit >> 6) & 0x3F));
-            *out++ = char(0x80 | (unit & 0x3F));
-        } else {
-            // Escaped bytes and characters beyond the Basic Multilingual Plane take the long way.
-            bytes.truncate(start);
-            bytes += withEscapesAs(text, [](QByteArray& raw, char byte) { raw += byte; });
-            return;
-        }
+    if (putPlaneBytes(text, [&out](unsigned char byte) { *out++ = char(byte); })) {
+        bytes.truncate(out - bytes.constData());
+        return;
     }
-    bytes.truncate(out - bytes.constData());
+    // Escaped bytes and characters beyond the Basic Multilingual Plane take the long way.
+    bytes.truncate(start);
+    bytes += withEscapesAs(text, [](QByteArray& raw, char byte) { raw += byte; });
 }
 
 QByteArray toPrintable(QStringView text) {

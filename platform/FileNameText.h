@@ -16,8 +16,31 @@ namespace filenametext {
 QString fromBytes(QByteArrayView bytes);
 QByteArray toBytes(QStringView text);
 
-// Appends the bytes of text to bytes; text of the Basic Multilingual Plane, the usual case,
-// without a copy of its own.
+// Gives put (a function of one unsigned char) the UTF-8 bytes of text one by one and returns
+// true, when text lies in the Basic Multilingual Plane and holds no escaped byte: the usual
+// case, taken without a copy. Returns false at the first unit that is not so, when put has
+// had the bytes of the units before it.
+template <typename Put>
+bool putPlaneBytes(QStringView text, Put put) {
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80) {
+            put(static_cast<unsigned char>(unit));
+        } else if (unit < 0x800) {
+            put(static_cast<unsigned char>(0xC0 | (unit >> 6)));
+            put(static_cast<unsigned char>(0x80 | (unit & 0x3F)));
+        } else if (!c.isSurrogate()) {
+            put(static_cast<unsigned char>(0xE0 | (unit >> 12)));
+            put(static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F)));
+            put(static_cast<unsigned char>(0x80 | (unit & 0x3F)));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Appends the bytes of text to bytes.
 void appendBytes(QByteArray& bytes, QStringView text);
 
 // The name's bytes for people to read: UTF-8, with each byte that is not UTF-8 as "\xHH".
