@@ -94,14 +94,15 @@ void PosixFileSystem::releaseFolders() {
 }
 
 PosixFileSystem::Located PosixFileSystem::locate(const FilePath& path, QByteArray& buffer) {
-    buffer.truncate(0);
-    const QStringView folder = withoutTrailingSeparators(path.folder);
-    // The root and a bare name are reached as they are.
-    if (!m_holding || folder.size() <= 1) {
+    const auto whole = [&] {
+        buffer.truncate(0);
         filenametext::appendBytes(buffer, path.folder);
         filenametext::appendBytes(buffer, path.name);
         return Located{AT_FDCWD, buffer.constData()};
-    }
+    };
+    const QStringView folder = withoutTrailingSeparators(path.folder);
+    // A bare name and a name in the root are reached as they are.
+    if (!m_holding || folder.isEmpty() || folder == u"/") return whole();
     int folderFd = -1;
     if (m_listed.fd >= 0 && folder == m_listed.path) {
         folderFd = m_listed.fd;
@@ -118,13 +119,11 @@ PosixFileSystem::Located PosixFileSystem::locate(const FilePath& path, QByteArra
         }
         folderFd = m_used[0].fd;
     }
-    filenametext::appendBytes(buffer, path.name);
-    if (folderFd >= 0) return {folderFd, buffer.constData()};
     // A folder that cannot be opened is left to the operation itself, to report why.
+    if (folderFd < 0) return whole();
     buffer.truncate(0);
-    filenametext::appendBytes(buffer, path.folder);
     filenametext::appendBytes(buffer, path.name);
-    return {AT_FDCWD, buffer.constData()};
+    return {folderFd, buffer.constData()};
 }
 
 FolderListing PosixFileSystem::listFiles(const QString& folder) {
