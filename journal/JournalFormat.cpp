@@ -91,16 +91,22 @@ struct CountedStep {
 };
 
 // The name of the file a step's line makes or renames to, as written; none for other lines.
+// One pass finds the line's spaces: counting the steps of a long run reads every line.
 std::optional<QByteArrayView> countedStepName(QByteArrayView line) {
-    const auto fieldAt = [&line](qsizetype skip, qsizetype first) {
-        QByteArrayView rest = line.sliced(first);
-        for (; skip > 0; --skip) rest = rest.sliced(rest.indexOf(' ') + 1);
-        const qsizetype space = rest.indexOf(' ');
-        return space < 0 ? rest : rest.first(space);
+    // A step's line has three spaces at most.
+    std::array<qsizetype, 4> spaces{};
+    int count = 0;
+    for (qsizetype at = line.indexOf(' '); at >= 0 && count < 4; at = line.indexOf(' ', at + 1))
+        spaces[size_t(count++)] = at;
+    if (count == 0 || count == 4) return std::nullopt;
+    const auto field = [&](int i) {
+        const qsizetype from = spaces[size_t(i)] + 1;
+        return line.sliced(from, (i + 1 < count ? spaces[size_t(i) + 1] : line.size()) - from);
     };
-    if (line.startsWith("create ") && line.count(' ') == 1) return fieldAt(0, 7);
-    if (line.startsWith("replace ") && line.count(' ') == 3) return fieldAt(0, 8);
-    if (line.startsWith("rename ") && line.count(' ') == 2) return fieldAt(1, 7);
+    const QByteArrayView keyword = line.first(spaces[0]);
+    if (keyword == "create" && count == 1) return field(0);
+    if (keyword == "replace" && count == 3) return field(0);
+    if (keyword == "rename" && count == 2) return field(1);
     return std::nullopt;
 }
 

@@ -161,6 +161,7 @@ TEST(JournalFormat, ACrashedJournalReadsUpToItsLastWholeRecord) {
     journalformat::appendCreateLine(bytes, u"taken.txt");
     journalformat::appendFailedLine(bytes, u"taken.txt");
     journalformat::appendRenameLine(bytes, u"x", u"y");
+    journalformat::appendReplaceLine(bytes, u"old 1.txt", u".tmp", "old bytes");
     bytes += "create cut" + QByteArray(100, '\0');
     const std::optional<JournalRun> run = journalformat::parse(bytes, true);
     ASSERT_TRUE(run.has_value());
@@ -168,12 +169,13 @@ TEST(JournalFormat, ACrashedJournalReadsUpToItsLastWholeRecord) {
     EXPECT_EQ(run->destinationFolders, QStringList{QStringLiteral("/dst/")});
     EXPECT_EQ(run->started, QDateTime(QDate(2026, 12, 22), QTime(16, 40)));
     EXPECT_FALSE(run->finished);
-    ASSERT_EQ(run->steps.size(), 2);
+    ASSERT_EQ(run->steps.size(), 3);
     EXPECT_EQ(run->steps[0].name, QStringLiteral("名前 1.txt"));
     EXPECT_EQ(run->steps[0].folder, QStringLiteral("/dst/"));
     EXPECT_EQ(run->steps[0].content, QByteArray("a b\r\n"));
     EXPECT_EQ(run->steps[1].kind, JournalStep::Kind::Rename);
-    EXPECT_EQ(journalformat::parse(bytes, false)->stepCount, 2);
+    EXPECT_EQ(run->steps[2].oldContent, QByteArray("old bytes"));
+    EXPECT_EQ(journalformat::parse(bytes, false)->stepCount, 3);
     EXPECT_FALSE(journalformat::parse("brindle-journal 2\n", true).has_value());
 }
 
