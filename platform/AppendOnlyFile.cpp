@@ -15,9 +15,12 @@ namespace {
 
 constexpr qint64 kFirstReserve = qint64(1) << 20;
 
+// The reserve is written ahead of the records in steps of this many bytes.
+constexpr qint64 kFillStep = qint64(1) << 16;
+
 // Writes zero bytes over [from, to) of fd; the errno of the failure, or 0.
 int writeZeroes(int fd, qint64 from, qint64 to) {
-    static const char kZeroes[1 << 16] = {};
+    static const char kZeroes[kFillStep] = {};
     while (from < to) {
         const ssize_t written =
             ::pwrite(fd, kZeroes, size_t(std::min<qint64>(to - from, sizeof kZeroes)), off_t(from));
@@ -56,10 +59,6 @@ FileError AppendOnlyFile::reserve(qint64 needed) {
     while (size < needed) size *= 2;
     if (size == m_reserved) return FileError::None;
     if (const int code = ::posix_fallocate(m_fd, 0, off_t(size)); code != 0) return fromErrno(code);
-    // Written once, the reserve's pages stand in the page cache: the first touch of each
-    // mapped page then neither reads it nor prepares its blocks, which costs several times
-    // as much per page as this write.
-    if (const int code = writeZeroes(m_fd, m_reserved, size); code != 0) return fromErrno(code);
     void* map = m_map == nullptr
                     ? ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0)
                     : ::mremap(m_map, size_t(m_reserved), size_t(size), MREMAP_MAYMOVE);
@@ -77,6 +76,16 @@ FileError AppendOnlyFile::append(const QByteArray& bytes) {
     if (m_used + bytes.size() > m_reserved) {
         if (const FileError error = reserve(m_used + bytes.size()); error != FileError::None)
             return error;
+    }
+    if (m_used + bytes.size() > m_filled) {
+        // Written once ahead of the records, the reserve's pages stand in the page cache: the
+        // first touch of each mapped page then neither reads it nor prepares its blocks,
+        // which costs several times as much per page as this write. Never behind m_used,
+        // where records stand.
+        const qint64 to =
+            std::min(m_reserved, (m_used + bytes.size()) / kFillStep * kFillStep + kFillStep);
+        if (const int code = writeZeroes(m_fd, m_filled, to); code != 0) return fromErrno(code);
+        m_filled = to;
     }
     std::memcpy(m_map + m_used, bytes.constData(), size_t(bytes.size()));
     m_used += bytes.size();

@@ -33,5 +33,6 @@ private:
     int m_fd = -1;
     char* m_map = nullptr;
     qint64 m_reserved = 0;
+    qint64 m_filled = 0;  // written with zeros up to here
     qint64 m_used = 0;
 };

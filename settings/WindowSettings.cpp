@@ -68,11 +68,13 @@ void saveWindowSettings(const FormValues& values, const QString& iniPath) {
     // replace. The bytes are those that sixteen WriteIniValue calls in the same order would
     // leave (each applies the same change to the file it reads), but the file is read and
     // synced once instead of sixteen times, and a crash or a full disk leaves either the old
-    // settings or all of the new ones, never a mixture.
+    // settings or all of the new ones, never a mixture. A save that changes no byte writes
+    // nothing: each run ends with one, and a replace waits for the disk.
     using namespace formkeys;
     try {
         std::optional<ProfileFile> file = ProfileFile::load(iniPath);
         if (!file) return;
+        const QByteArray before = file->toBytes();
         for (const TextKey& text : kTexts)
             file->setValue(kTextSection, text.key, values.*text.value);
         for (const CheckKey& check : kChecks)
@@ -80,6 +82,7 @@ void saveWindowSettings(const FormValues& values, const QString& iniPath) {
         for (const ModeKey& mode : kModes)
             file->setValue(kValueSection, mode.key,
                            values.*mode.value ? QStringLiteral("True") : QStringLiteral("False"));
+        if (file->toBytes() == before && QFileInfo::exists(iniPath)) return;
         const QString folder = QFileInfo(iniPath).absolutePath();
         if (!QFileInfo::exists(folder)) QDir().mkpath(folder);
         file->save(iniPath);

@@ -4,7 +4,11 @@
 #include "tests/settings/WriteFailures.h"
 #include "tests/support/TempFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <array>
 #include <optional>
@@ -267,6 +271,27 @@ TEST_F(WindowSettingsTest, AReadOnlyProgramFolderSavesNothing) {
     saveWindowSettings(values, path);
     EXPECT_EQ(fileBytes(), old);
     EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("Brindle.ini")});
+}
+
+// The save at the end of every run mostly finds the file as it would write it.
+TEST_F(WindowSettingsTest, ASaveThatChangesNothingLeavesTheFileAsItIs) {
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    FormValues values = resetValues();
+    values.head = QStringLiteral("先頭");
+    saveWindowSettings(values, path);
+    const QByteArray saved = fileBytes();
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    saveWindowSettings(values, path);
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(fileBytes(), saved);
+    values.head = QStringLiteral("別");
+    saveWindowSettings(values, path);
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(loaded().head, QStringLiteral("別"));
 }
 
 TEST_F(WindowSettingsTest, SavingCreatesAMissingFolder) {
