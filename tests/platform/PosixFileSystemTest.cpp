@@ -430,8 +430,6 @@ TEST(PosixFileSystem, MaxNameBytesIsTheLongestNameTheFolderTakes) {
     EXPECT_FALSE(fs.maxNameBytes(folder.filePath(u"missing"_s)).has_value());
 }
 
-}  // namespace
-
 TEST(FilePath, SplitsAFullPathAtItsLastSeparator) {
     const struct {
         QString path;
@@ -451,3 +449,5 @@ TEST(FilePath, SplitsAFullPathAtItsLastSeparator) {
         EXPECT_EQ(path.joined(), c.path);
     }
 }
+
+}  // namespace
