@@ -239,13 +239,17 @@ void measure(const QString& root, int files, int repeat, const std::vector<CaseT
             }
         }
         const double loop = bench::median(sides[0].wall);
+        // The fastest runs, the least disturbed by whatever else the machine does.
+        const auto best = [](const Side& side) {
+            return *std::min_element(side.wall.begin(), side.wall.end());
+        };
         std::printf("%s, %d files, %s\n", QFile::encodeName(root).constData(), files, name);
         for (const Side& side : sides) {
             const double wall = bench::median(side.wall);
             std::printf(
-                "  %-24s %9.1f ms %7.1f us/file   ratio to loop %.2f"
+                "  %-24s %9.1f ms %7.1f us/file   ratio to loop %.2f (best %.2f)"
                 "   (user %.1f, kernel %.1f us/file)\n",
-                side.name, wall * 1e3, wall * 1e6 / files, wall / loop,
+                side.name, wall * 1e3, wall * 1e6 / files, wall / loop, best(side) / best(sides[0]),
                 bench::median(side.user) * 1e6 / files, bench::median(side.system) * 1e6 / files);
         }
         std::fflush(stdout);
