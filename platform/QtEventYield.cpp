@@ -9,9 +9,9 @@ bool QtEventYield::EventCount::eventFilter(QObject*, QEvent*) {
 
 bool QtEventYield::yield() {
     // Installed at the first yield, when the application surely exists.
-    if (!m_counting) {
+    if (!m_filterInstalled) {
         QCoreApplication::instance()->installEventFilter(&m_events);
-        m_counting = true;
+        m_filterInstalled = true;
     }
     const quint64 before = m_events.delivered;
     QCoreApplication::processEvents(QEventLoop::AllEvents);

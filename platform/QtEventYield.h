@@ -20,5 +20,5 @@ private:
     };
 
     EventCount m_events;
-    bool m_counting = false;
+    bool m_filterInstalled = false;
 };
