@@ -95,7 +95,9 @@ RunOutcome BatchRun::run() {
              MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
         return RunOutcome::NotStarted;
     }
-    if (!beginJournal(mode, sourceFolder)) return RunOutcome::NotStarted;
+    const QString destinationFolder =
+        mode == NameMode::Dummy ? withFolderSeparator(m_values.destinationFolder) : sourceFolder;
+    if (!beginJournal(mode, sourceFolder, destinationFolder)) return RunOutcome::NotStarted;
     const RunOutcome outcome = runMode(mode, sourceFolder, listing);
     m_journal->finish();
     m_journal.reset();
@@ -159,7 +161,8 @@ RunOutcome BatchRun::runPlan(const BatchPlan& plan, const QList<ListedFile>& lis
     m_iCount = 0;
     m_services.files.holdFolders();
     const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
-    if (!beginJournal(plan.mode, plan.sourceFolder)) return RunOutcome::NotStarted;
+    if (!beginJournal(plan.mode, plan.sourceFolder, plan.destinationFolder))
+        return RunOutcome::NotStarted;
     const RunOutcome outcome = runRows(plan, listing, dummyContent);
     m_journal->finish();
     m_journal.reset();
@@ -252,9 +255,10 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
     }
 }
 
-bool BatchRun::beginJournal(NameMode mode, const QString& sourceFolder) {
+bool BatchRun::beginJournal(NameMode mode, const QString& sourceFolder,
+                            const QString& destinationFolder) {
     QString journalError;
-    m_journal = m_services.journals.begin(mode, sourceFolder, &journalError);
+    m_journal = m_services.journals.begin(mode, sourceFolder, destinationFolder, &journalError);
     if (m_journal) return true;
     m_services.messages.show(
         {QStringLiteral("実行の記録を書き込めないため、何も変更していません。\n%1")
@@ -371,11 +375,13 @@ void BatchRun::replaceWithDummy(const QString& name, quint8& state, const QByteA
         return;
     }
     const QString temporary = m_journal->temporaryName();
-    if (!m_journal->willReplace(m_destination.folder, name, temporary, *old, content)) {
+    if (!m_journal->willReplace(m_destination.folder, name, temporary, target.modified, *old,
+                                content) ||
+        !m_journal->makeDurable()) {
         stopUnrecorded(entry, report);
         return;
     }
-    error = m_services.files.replaceFile(path, temporary, content);
+    error = m_services.files.replaceFile(path, temporary, content, {});
     if (error == FileError::None) {
         state |= Destination::kProduced;
         report.addDone();

@@ -82,7 +82,7 @@ private:
     void runRow(const BatchPlan& plan, const PlanRow& row, const ListedFile& file,
                 const QByteArray& content, BatchReport& report);
     // Starts the journal, or says why it cannot and gives false.
-    bool beginJournal(NameMode mode, const QString& sourceFolder);
+    bool beginJournal(NameMode mode, const QString& sourceFolder, const QString& destinationFolder);
     // Closes the progress window and shows the closing message, unless the program ends.
     RunOutcome finish(NameMode mode, ProgressWindow& progress, const BatchReport& report);
     void makeDummy(const QString& sourceFolder, const QString& entry, const QString& dateLabel,

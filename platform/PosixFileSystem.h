@@ -32,7 +32,7 @@ public:
                                        FileError* error) override;
     FileError createFile(const FilePath& path, const QByteArray& content) override;
     FileError replaceFile(const FilePath& path, const QString& temporaryName,
-                          const QByteArray& content) override;
+                          const QByteArray& content, const Replacement& how) override;
     FileError removeFile(const FilePath& path) override;
     FileError renameNoReplace(const FilePath& from, const FilePath& to) override;
 
