@@ -56,10 +56,13 @@ public:
 private:
     // Reads the next chunk behind what is left; false at the end of the device.
     bool fill() {
-        m_buffer.remove(0, m_pos);
+        // Moved to the front by hand: a buffer cut at its front keeps that space unused, and
+        // would grow to the journal's size.
+        const qsizetype kept = m_buffer.size() - m_pos;
+        if (m_pos > 0 && kept > 0)
+            std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(kept));
         m_offset += m_pos;
         m_pos = 0;
-        const qsizetype kept = m_buffer.size();
         m_buffer.resize(kept + kChunk);
         const qint64 got = m_device.read(m_buffer.data() + kept, kChunk);
         m_buffer.resize(kept + qMax<qint64>(got, 0));

@@ -12,12 +12,21 @@
 #include "tests/support/BatchFakes.h"
 
 #include <QCoreApplication>
-
-#include <sys/resource.h>
+#include <QFile>
 
 #include <cstdio>
 
 namespace {
+
+// The process's peak resident memory in KiB. Not getrusage's: it keeps the peak of the
+// process this one was forked from.
+long peakResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
 
 int undo(const QString& journalFolder, const QString& id) {
     SilentProgressWindows progress;
@@ -27,9 +36,7 @@ int undo(const QString& journalFolder, const QString& id) {
     JournalStore journals(journalFolder);
     UndoRun undo(UndoServices{progress, messages, events, files, journals});
     const RunOutcome outcome = undo.run(id);
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d %ld\n", outcome == RunOutcome::Complete ? 0 : 1, usage.ru_maxrss);
+    std::printf("%d %ld\n", outcome == RunOutcome::Complete ? 0 : 1, peakResidentKiB());
     for (const MessageRequest& message : messages.shown)
         std::fprintf(stderr, "%s\n", message.text.toUtf8().constData());
     return 0;
