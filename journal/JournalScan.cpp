@@ -13,7 +13,7 @@ using journalformat::Line;
 
 // The longest line read: a replaced file's old bytes (at most 16 MiB) in Base64, with names.
 constexpr qsizetype kLongestLine = qsizetype(24) << 20;
-constexpr qsizetype kChunk = qsizetype(1) << 20;
+constexpr qsizetype kChunk = qsizetype(1) << 16;
 
 // Splits a device into lines. A journal cut short by a crash ends in the zero bytes of its
 // reserve; a record that the crash cut lies before them.
@@ -63,8 +63,10 @@ private:
             std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(kept));
         m_offset += m_pos;
         m_pos = 0;
-        m_buffer.resize(kept + kChunk);
-        const qint64 got = m_device.read(m_buffer.data() + kept, kChunk);
+        // A long line doubles the read, so that it is not copied over and over as it grows.
+        const qsizetype wanted = qMax(kChunk, kept);
+        m_buffer.resize(kept + wanted);
+        const qint64 got = m_device.read(m_buffer.data() + kept, wanted);
         m_buffer.resize(kept + qMax<qint64>(got, 0));
         return got > 0;
     }
