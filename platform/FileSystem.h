@@ -135,6 +135,16 @@ public:
     virtual FileError replaceFile(const FilePath& path, const QString& temporaryName,
                                   const QByteArray& content, const Replacement& how) = 0;
 
+    // replaceFile in two halves, so that a run can write many replacements, make its
+    // journal durable once, and then put them all in place. The first writes content to
+    // temporaryName beside the regular file at path, with its mode.
+    virtual FileError writeReplacement(const FilePath& path, const QString& temporaryName,
+                                       const QByteArray& content) = 0;
+    // The second renames it over path, unless path is no longer the file it was when before
+    // was looked at (kind, length and modification time); the temporary file goes either way.
+    virtual FileError commitReplacement(const FilePath& path, const QString& temporaryName,
+                                        const Entry& before) = 0;
+
     // Removes a file or a link (never a folder).
     virtual FileError removeFile(const FilePath& path) = 0;
 

@@ -288,6 +288,20 @@ FileError PosixFileSystem::createFile(const FilePath& path, const QByteArray& co
 
 FileError PosixFileSystem::replaceFile(const FilePath& path, const QString& temporaryName,
                                        const QByteArray& content, const Replacement& how) {
+    if (const FileError written = writeBeside(path, temporaryName, content, how);
+        written != FileError::None)
+        return written;
+    return renameOver(locate(FilePath(path.folder, temporaryName), m_otherName),
+                      locate(path, m_name));
+}
+
+FileError PosixFileSystem::writeReplacement(const FilePath& path, const QString& temporaryName,
+                                            const QByteArray& content) {
+    return writeBeside(path, temporaryName, content, {});
+}
+
+FileError PosixFileSystem::writeBeside(const FilePath& path, const QString& temporaryName,
+                                       const QByteArray& content, const Replacement& how) {
     const Located file = locate(path, m_name);
     struct stat st {};
     if (::fstatat(file.folderFd, file.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return fromErrno(errno);
@@ -296,8 +310,21 @@ FileError PosixFileSystem::replaceFile(const FilePath& path, const QString& temp
     const Located temporary = locate(FilePath(path.folder, temporaryName), m_otherName);
     const int fd = createExclusive(temporary.folderFd, temporary.name, st.st_mode & 07777);
     if (fd < 0) return fromErrno(errno);
-    const FileError written = fillNewFile(fd, temporary.folderFd, temporary.name, content, how);
-    if (written != FileError::None) return written;
+    return fillNewFile(fd, temporary.folderFd, temporary.name, content, how);
+}
+
+FileError PosixFileSystem::commitReplacement(const FilePath& path, const QString& temporaryName,
+                                             const Entry& before) {
+    const Located temporary = locate(FilePath(path.folder, temporaryName), m_otherName);
+    const Entry now = entry(path);
+    if (now.kind != before.kind || now.length != before.length || now.modified != before.modified) {
+        ::unlinkat(temporary.folderFd, temporary.name, 0);
+        return FileError::AlreadyExists;
+    }
+    return renameOver(temporary, locate(path, m_name));
+}
+
+FileError PosixFileSystem::renameOver(const Located& temporary, const Located& file) {
     if (::renameat(temporary.folderFd, temporary.name, file.folderFd, file.name) != 0) {
         const int code = errno;
         ::unlinkat(temporary.folderFd, temporary.name, 0);

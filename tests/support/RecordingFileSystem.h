@@ -43,6 +43,14 @@ public:
                           const QByteArray& content, const Replacement& how) override {
         return m_files.replaceFile(path, temporaryName, content, how);
     }
+    FileError writeReplacement(const FilePath& path, const QString& temporaryName,
+                               const QByteArray& content) override {
+        return m_files.writeReplacement(path, temporaryName, content);
+    }
+    FileError commitReplacement(const FilePath& path, const QString& temporaryName,
+                                const Entry& before) override {
+        return m_files.commitReplacement(path, temporaryName, before);
+    }
     FileError removeFile(const FilePath& path) override { return m_files.removeFile(path); }
     FileError renameNoReplace(const FilePath& from, const FilePath& to) override {
         return m_files.renameNoReplace(from, to);
