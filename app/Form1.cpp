@@ -2,7 +2,6 @@
 
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
-#include "app/LineEditFit.h"
 #include "app/LockedLineEdit.h"
 #include "app/ProgramIcon.h"
 #include "app/SeparatorKeyFilter.h"
@@ -10,11 +9,12 @@
 #include "dialogs/PlanWindow.h"
 #include "dialogs/frmAbout.h"
 #include "naming/NameComposition.h"
-#include "platform/FontFit.h"
-#include "platform/OptionButton.h"
-#include "platform/ToggleCheckBox.h"
-#include "platform/Twips.h"
 #include "settings/WindowSettings.h"
+#include "toolkit/CaptionFit.h"
+#include "toolkit/LineEditFit.h"
+#include "toolkit/OptionButton.h"
+#include "toolkit/ToggleCheckBox.h"
+#include "toolkit/Twips.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -44,20 +44,6 @@ QLabel* label(const QString& caption, QWidget* parent) {
     auto* result = new QLabel(caption, parent);
     result->setTextFormat(Qt::PlainText);
     return result;
-}
-
-// The layout was made for a font with proportional kana, narrower than most CJK fonts here:
-// a caption that would be cut takes the free room up to rightLimit, and only when that is not
-// enough a smaller font.
-void fitCaption(QAbstractButton& button, int rightLimit) {
-    const int needed = button.sizeHint().width();
-    if (needed <= button.width()) return;
-    button.resize(qMin(needed, rightLimit - button.x()), button.height());
-    // The box or circle and its spacing stay; only the caption's text shrinks.
-    const int chrome = needed - button.fontMetrics().horizontalAdvance(button.text());
-    button.setFont(shrunkUntil(button.font(), [&button, chrome](const QFontMetrics& metrics) {
-        return chrome + metrics.horizontalAdvance(button.text()) <= button.width();
-    }));
 }
 
 const QString& retryMessage() {

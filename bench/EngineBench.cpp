@@ -20,12 +20,12 @@
 #include "naming/BatchPlan.h"
 #include "naming/NameComposition.h"
 #include "platform/CodePage932.h"
-#include "platform/OptionButton.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/QtEventYield.h"
-#include "platform/ToggleCheckBox.h"
 #include "tests/support/BatchFakes.h"
 #include "tests/support/WindowFakes.h"
+#include "toolkit/OptionButton.h"
+#include "toolkit/QtEventYield.h"
+#include "toolkit/ToggleCheckBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
-#include "platform/OptionButton.h"
-#include "platform/ToggleCheckBox.h"
 #include "tests/app/Form1Harness.h"
+#include "toolkit/OptionButton.h"
+#include "toolkit/ToggleCheckBox.h"
 
 #include <QAction>
 #include <QApplication>

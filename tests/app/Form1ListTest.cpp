@@ -3,9 +3,9 @@
 #include "dialogs/PlanTableModel.h"
 #include "dialogs/PlanWindow.h"
 #include "naming/NameComposition.h"
-#include "platform/OptionButton.h"
-#include "platform/ToggleCheckBox.h"
 #include "tests/app/Form1Harness.h"
+#include "toolkit/OptionButton.h"
+#include "toolkit/ToggleCheckBox.h"
 
 #include <QAction>
 #include <QLineEdit>

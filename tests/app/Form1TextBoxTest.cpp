@@ -1,6 +1,6 @@
 #include "platform/CodePage932.h"
-#include "platform/ToggleCheckBox.h"
 #include "tests/app/Form1Harness.h"
+#include "toolkit/ToggleCheckBox.h"
 
 #include <QApplication>
 #include <QDir>
