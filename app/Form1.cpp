@@ -8,6 +8,7 @@
 #include "dialogs/HistoryWindow.h"
 #include "dialogs/PlanWindow.h"
 #include "dialogs/frmAbout.h"
+#include "form/StartUpRules.h"
 #include "naming/NameComposition.h"
 #include "settings/WindowSettings.h"
 #include "toolkit/CaptionFit.h"
@@ -107,11 +108,10 @@ void Form1::layOutControls() {
     Text2 = place(new QLineEdit(Frame1), twipsRect(1560, 480, 1215, 270));
     Check3 = place(new ToggleCheckBox(QStringLiteral("拡張子を付ける"), Frame1),
                    twipsRect(60, 840, 1515, 195));
-    Check3->setState(1);
     Check4 = place(new ToggleCheckBox(QStringLiteral("拡張子指定"), Frame1),
                    twipsRect(60, 1140, 1635, 195));
     Label5 = place(label(QStringLiteral("*."), Frame1), twipsRect(2100, 1140, 135, 195));
-    Text3 = place(new QLineEdit(QStringLiteral("txt"), Frame1), twipsRect(2280, 1080, 495, 270));
+    Text3 = place(new QLineEdit(Frame1), twipsRect(2280, 1080, 495, 270));
     Text3->setMaxLength(5);
     Check5 = place(new ToggleCheckBox(QStringLiteral("ファイルの日付を追記"), Frame1),
                    twipsRect(60, 1440, 2115, 195));
@@ -119,7 +119,7 @@ void Form1::layOutControls() {
                    twipsRect(60, 1740, 1935, 195));
     Check7 = place(new ToggleCheckBox(QStringLiteral("区切り文字を指定"), Frame1),
                    twipsRect(60, 2040, 1815, 195));
-    Text5 = place(new QLineEdit(QStringLiteral("_"), Frame1), twipsRect(2280, 1980, 495, 270));
+    Text5 = place(new QLineEdit(Frame1), twipsRect(2280, 1980, 495, 270));
 
     Line1 = place(new QFrame(Frame1), QRect(0, fromTwips(2340), fromTwips(2880) + 1, 1));
     Line1->setFrameShape(QFrame::HLine);
@@ -133,7 +133,6 @@ void Form1::layOutControls() {
     Option2 =
         place(new OptionButton(QStringLiteral("リネーム"), Frame1), twipsRect(60, 2700, 2055, 195));
     OptionButton::pair(*Option1, *Option2);
-    Option1->setSelected(true);
 
     const int frameInside = Frame1->width() - 4;
     fitCaption(*Check1, Text4->x() - 2);
@@ -163,6 +162,8 @@ void Form1::layOutControls() {
                      twipsRect(2430, 4920, 1395, 435));
     Command3 =
         place(new CommandButton(QStringLiteral("終了"), client), twipsRect(4350, 4920, 1395, 435));
+    // Before any handler is connected and before the fonts are fitted to the texts.
+    apply(laidOutValues());
 
     // The option boxes take the free room on their right, as far in from the frame's edge as
     // the check boxes are from its left, so that five characters of an extension fit.
@@ -253,9 +254,7 @@ void Form1::connectListFollowing() {
 
 void Form1::Form_Load() {
     LoadSettings();
-    Check3->setState(1);
-    Text3->setText(QStringLiteral("txt"));
-    Text5->setText(QStringLiteral("_"));
+    apply(withStartUpDefaults(values()));
     Text2->setEnabled(false);
     Text4->setEnabled(false);
     Text3->setEnabled(false);
@@ -275,7 +274,8 @@ void Form1::SaveSettings() {
 }
 
 void Form1::LoadSettings() {
-    apply(loadWindowSettings(m_settingsPath, values()));
+    const FormValues kept = values();
+    apply(withRefusedCheckStates(loadWindowSettings(m_settingsPath, kept), kept));
 }
 
 // --- The enable links and the mode rules -------------------------------------------------

@@ -45,7 +45,7 @@ public:
     // The values of the seven texts, seven check boxes and two mode buttons.
     FormValues values() const override;
     // Assigns the texts, then the mode buttons, then the check boxes, each running its
-    // handlers as it arrives. A check-box state outside 0 to 2 is refused.
+    // handlers as it arrives. A check-box state outside 0 to 2 leaves its box as it is.
     void apply(const FormValues& values);
 
     QLabel* Label1;
