@@ -238,7 +238,7 @@ void Form1::connectHandlers() {
     connect(mnuver, &QAction::triggered, this, &Form1::showAboutBox);
     connect(mnuUndo, &QAction::triggered, this, &Form1::UndoLast);
     connect(mnuHistory, &QAction::triggered, this, &Form1::showHistory);
-    connect(mnuEdit, &QMenu::aboutToShow, this, &Form1::updateUndoCommands);
+    connect(mnuEdit, &QMenu::aboutToShow, this, &Form1::updateUndoAvailability);
     connect(mnuList, &QAction::triggered, this, &Form1::showList);
 }
 
@@ -420,12 +420,14 @@ void Form1::showHistory() {
 }
 
 void Form1::updateUndoCommands() {
+    if (m_history) m_history->showRuns(m_services.journals.runs());
+    updateUndoAvailability();
+}
+
+void Form1::updateUndoAvailability() {
     const bool idle = !isRunning();
     mnuUndo->setEnabled(idle && m_services.journals.newestUndoable().has_value());
-    if (m_history) {
-        m_history->showRuns(m_services.journals.runs());
-        m_history->setUndoAllowed(idle);
-    }
+    if (m_history) m_history->setUndoAllowed(idle);
 }
 
 void Form1::Clear() {

@@ -132,7 +132,11 @@ private:
     void showHistory();
     // Undoes the runs in the order given; stops when one is cancelled or the program ends.
     void undoRuns(const QStringList& ids);
+    // After the runs have changed: the history's list afresh, and the undo commands.
     void updateUndoCommands();
+    // Whether 元に戻す and the history's undo can be used now, leaving the history's list and
+    // its selection as they are: opening the 編集 menu asks this.
+    void updateUndoAvailability();
     // Opens the list window, or raises it.
     void showList();
     void forwardValuesToList();

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -89,6 +90,31 @@ TEST_F(Form1Undo, TheHistoryWindowUndoesTheChosenRunsNewestFirst) {
     EXPECT_TRUE(destination.entries().isEmpty());
     EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("元に戻し済み"));
     EXPECT_FALSE(w.mnuUndo->isEnabled());
+}
+
+TEST_F(Form1Undo, OpeningTheEditMenuKeepsTheRunsChosenInTheHistory) {
+    source.addFile(QStringLiteral("a.doc"));
+    runOnceAndClose();
+    // The second run makes only b.txt: a.txt is there already.
+    source.addFile(QStringLiteral("b.doc"));
+    runOnceAndClose();
+    Form1& w = harness.startShown();
+    w.mnuHistory->trigger();
+    auto* history = w.findChild<HistoryWindow*>();
+    ASSERT_NE(history, nullptr);
+    QTreeWidget* list = history->list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->topLevelItem(1)->setSelected(true);
+    ASSERT_TRUE(history->undoButton()->isEnabled());
+
+    w.mnuEdit->popup(w.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.mnuEdit));
+    w.mnuEdit->close();
+    EXPECT_TRUE(w.mnuUndo->isEnabled());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_FALSE(list->topLevelItem(0)->isSelected());
+    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+    EXPECT_TRUE(history->undoButton()->isEnabled());
 }
 
 }  // namespace
