@@ -32,6 +32,7 @@
 #include <QMenuBar>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -71,6 +72,7 @@ Form1::Form1(Form1Services services, QString settingsPath, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     layOutControls();
     buildMenus();
+    nameControls();
     setUpTabOrder();
     connectHandlers();
     connectListFollowing();
@@ -200,6 +202,28 @@ void Form1::buildMenus() {
 
     mnuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuver = mnuhelp->addAction(QStringLiteral("バージョン情報(&V)"));
+}
+
+void Form1::nameControls() {
+    const std::pair<QObject*, QStringView> controls[] = {
+        {Label1, u"Label1"},     {txtPass, u"txtPass"},       {cmdFolder, u"cmdFolder"},
+        {Label2, u"Label2"},     {txtPass2, u"txtPass2"},     {Command2, u"Command2"},
+        {Label3, u"Label3"},     {Text1, u"Text1"},           {Frame1, u"Frame1"},
+        {Check1, u"Check1"},     {Text4, u"Text4"},           {Check2, u"Check2"},
+        {Text2, u"Text2"},       {Check3, u"Check3"},         {Check4, u"Check4"},
+        {Label5, u"Label5"},     {Text3, u"Text3"},           {Check5, u"Check5"},
+        {Check6, u"Check6"},     {Check7, u"Check7"},         {Text5, u"Text5"},
+        {Line1, u"Line1"},       {Option1, u"Option1"},       {Option2, u"Option2"},
+        {Frame2, u"Frame2"},     {Label4, u"Label4"},         {Command1, u"Command1"},
+        {Command4, u"Command4"}, {Command3, u"Command3"},     {mnuFile, u"mnuFile"},
+        {mnuOpen, u"mnuOpen"},   {mnuSave, u"mnuSave"},       {mnusepa, u"mnusepa"},
+        {mnuList, u"mnuList"},   {mnuMake, u"mnuMake"},       {mnusapa2, u"mnusapa2"},
+        {mnuEnd, u"mnuEnd"},     {mnuEdit, u"mnuEdit"},       {mnuCut, u"mnuCut"},
+        {mnuCopy, u"mnuCopy"},   {mnuPaste, u"mnuPaste"},     {mnusepa3, u"mnusepa3"},
+        {mnuUndo, u"mnuUndo"},   {mnuHistory, u"mnuHistory"}, {mnuhelp, u"mnuhelp"},
+        {mnuver, u"mnuver"},
+    };
+    for (const auto& [control, name] : controls) control->setObjectName(name.toString());
 }
 
 void Form1::setUpTabOrder() {
