@@ -53,53 +53,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void layOutControls();
-    void buildMenus();
-    // Gives every control and menu item its designer name as its object name.
-    void nameControls();
-    void setUpTabOrder();
-    void connectHandlers();
-    // Every change of a value reaches the list window, beside the handlers of the controls.
-    void connectListFollowing();
-    void Form_Load();
-
-    void Check1_Click();
-    void Check2_Click();
-    void Check3_Click();
-    void Check4_Click();
-    void Check7_Click();
-    void Option1_Click();
-    void Option2_Click();
-    // The nine controls that the mode enables and disables; Text3 has a rule of its own.
-    void setModeControlsEnabled(bool enabled, bool text3Enabled);
-
-    void Create();
-    void Clear();
-    void ExitButton();
-    void endAtOnce();
-    void Cut();
-    void Copy();
-    void Paste();
-    void browseInto(QLineEdit* field);
-    void showAboutBox();
-    void UndoLast();
-    void showHistory();
-    // Undoes the runs in the order given; stops when one is cancelled or the program ends.
-    void undoRuns(const QStringList& ids);
-    // After the runs have changed: the history's list afresh, and the undo commands.
-    void updateUndoCommands();
-    // Whether 元に戻す and the history's undo can be used now, leaving the history's list and
-    // its selection as they are: opening the 編集 menu asks this.
-    void updateUndoAvailability();
-    // Opens the list window, or raises it.
-    void showList();
-    void forwardValuesToList();
-    // Runs the plan that the list window shows, as it shows it.
-    void runListedPlan();
-    // The list's 実行 waits while a run or an undo goes on.
-    void allowListRun(bool allowed);
-    void refreshList();
-
     // The controls and menu items under their designer names, which are also their object
     // names.
     QLabel* Label1;
@@ -149,6 +102,53 @@ private:
     QAction* mnuHistory;
     QMenu* mnuhelp;
     QAction* mnuver;
+
+    void layOutControls();
+    void buildMenus();
+    // Gives every control and menu item its designer name as its object name.
+    void nameControls();
+    void setUpTabOrder();
+    void connectHandlers();
+    // Every change of a value reaches the list window, beside the handlers of the controls.
+    void connectListFollowing();
+    void Form_Load();
+
+    void Check1_Click();
+    void Check2_Click();
+    void Check3_Click();
+    void Check4_Click();
+    void Check7_Click();
+    void Option1_Click();
+    void Option2_Click();
+    // The nine controls that the mode enables and disables; Text3 has a rule of its own.
+    void setModeControlsEnabled(bool enabled, bool text3Enabled);
+
+    void Create();
+    void Clear();
+    void ExitButton();
+    void endAtOnce();
+    void Cut();
+    void Copy();
+    void Paste();
+    void browseInto(QLineEdit* field);
+    void showAboutBox();
+    void UndoLast();
+    void showHistory();
+    // Undoes the runs in the order given; stops when one is cancelled or the program ends.
+    void undoRuns(const QStringList& ids);
+    // After the runs have changed: the history's list afresh, and the undo commands.
+    void updateUndoCommands();
+    // Whether 元に戻す and the history's undo can be used now, leaving the history's list and
+    // its selection as they are: opening the 編集 menu asks this.
+    void updateUndoAvailability();
+    // Opens the list window, or raises it.
+    void showList();
+    void forwardValuesToList();
+    // Runs the plan that the list window shows, as it shows it.
+    void runListedPlan();
+    // The list's 実行 waits while a run or an undo goes on.
+    void allowListRun(bool allowed);
+    void refreshList();
 
     Form1Services m_services;
     QString m_settingsPath;
