@@ -58,8 +58,15 @@ void appendName(QByteArray& record, QStringView name) {
 
 // Ends the line that begins at start in record with its checksum and line end.
 void sealLine(QByteArray& record, qsizetype start) {
+    static constexpr char kHex[] = "0123456789abcdef";
     const std::uint32_t sum = crc32(QByteArrayView(record).sliced(start));
-    record += ' ' + QByteArray::number(sum, 16).rightJustified(8, '0') + '\n';
+    // Written in place: every step of a run seals a line.
+    const qsizetype end = record.size();
+    record.resize(end + 10);
+    char* out = record.data() + end;
+    *out++ = ' ';
+    for (int shift = 28; shift >= 0; shift -= 4) *out++ = kHex[(sum >> shift) & 0xF];
+    *out = '\n';
 }
 
 void appendIdentity(QByteArray& record, const std::optional<FolderIdentity>& identity) {
