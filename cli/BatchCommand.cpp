@@ -63,16 +63,6 @@ QByteArray planField(QString name) {
     return filenametext::toPrintable(name);
 }
 
-// The window's own values stand in for the window: the command line reads them once.
-class FixedWindow : public BatchWindow {
-public:
-    explicit FixedWindow(FormValues values) : m_values(std::move(values)) {}
-    FormValues values() const override { return m_values; }
-
-private:
-    FormValues m_values;
-};
-
 class BatchCommand {
 public:
     explicit BatchCommand(const CommandLine& line) : m_line(line) {}
@@ -185,9 +175,8 @@ private:
                       readDestination(m_files, destinationFolder, form.sourceFolder), m_files);
         if (m_line.dryRun) return printPlan(plan, listing);
 
-        FixedWindow window(form);
-        BatchRun run(BatchServices{window, m_progress, m_messages, m_events, m_files, m_journals,
-                                   m_dateFormats});
+        BatchRun run(
+            BatchServices{m_progress, m_messages, m_events, m_files, m_journals, m_dateFormats});
         m_events.onInterrupt([&run] { run.requestStop(); });
         return exitStatusOf(run.runPlan(plan, listing, content));
     }

@@ -98,6 +98,7 @@ BatchPlan Planner::plan(QStringList targets) {
     m_plan.mode = m_rename ? NameMode::Rename : NameMode::Dummy;
     m_plan.sourceFolder = m_destination.sourceFolder;
     m_plan.destinationFolder = m_destination.folder;
+    m_plan.destinationIsSource = m_destination.isSource;
     takeTargets(std::move(targets));
     if (!m_forms.isEmpty()) findFormClashes();
     judgeTargets();
@@ -151,6 +152,7 @@ void Planner::matchTargets(const std::vector<FoldedKey>& keys) {
     const qsizetype count = qsizetype(keys.size());
     m_groups.reserve(count);
     const NameIndex& existing = m_destination.names;
+    const NameIndex& taken = m_destination.taken;
     // The table outgrows the caches: each row's slot is fetched while earlier rows are grouped.
     constexpr qsizetype kFetchAhead = 8;
     for (qsizetype i = 0; i < count; ++i) {
@@ -159,8 +161,13 @@ void Planner::matchTargets(const std::vector<FoldedKey>& keys) {
         if (!state.judged) continue;
         const FoldedKey& key = keys[std::size_t(i)];
         groupTarget(i, key);
-        if (state.follows || existing.isEmpty()) continue;
+        if (state.follows) continue;
         const QString& target = m_plan.rows[std::size_t(i)].target;
+        if (!taken.isEmpty() && taken.match(target, key, target).exact) {
+            state.follows = true;
+            continue;
+        }
+        if (existing.isEmpty()) continue;
         // A rename may change the case or the form of the file's own name.
         const NameMatch match = existing.match(target, key, m_rename ? m_listing[i].name : target);
         state.nameExists = match.exact;

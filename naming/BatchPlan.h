@@ -36,6 +36,7 @@ struct BatchPlan {
     NameMode mode = NameMode::Dummy;
     QString sourceFolder;  // both with their separator at the end
     QString destinationFolder;
+    bool destinationIsSource = false;
     std::vector<PlanRow> rows;  // one per listed file, in listing order
     // Every row index once, in the order a run takes them: the listing's, except that the
     // row freeing a Chain row's name is taken before it.

@@ -34,6 +34,8 @@ QString refusalReason(BatchReport::Refusal refusal) {
             return QStringLiteral("文字の正規化で同じになる名前とぶつかります");
         case BatchReport::Refusal::ChangedSincePlan:
             return QStringLiteral("一覧で確認した後に変更されています");
+        case BatchReport::Refusal::ChangedDuringRun:
+            return QStringLiteral("実行中に変更されています");
         case BatchReport::Refusal::NotRecorded:
             return QStringLiteral("実行の記録を書き込めません");
     }

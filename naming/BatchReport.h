@@ -27,6 +27,7 @@ public:
         CaseClash,
         FormClash,
         ChangedSincePlan,
+        ChangedDuringRun,
         NotRecorded,
     };
 

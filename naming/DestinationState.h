@@ -13,6 +13,9 @@ struct DestinationState {
     bool isSource = false;   // the source folder itself, however it is spelt
     NameIndex names;         // every entry, hidden files and folders included
     int maxNameBytes = 255;  // the longest name the folder's file system stores
+    // Names that rows already run under an earlier plan of the same run took: a target among
+    // them is left alone as the later of two rows with one name.
+    NameIndex taken;
 };
 
 // Reads folder and tells whether it is sourceFolder. A rename reads the source folder

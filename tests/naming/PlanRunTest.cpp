@@ -110,7 +110,7 @@ TEST_F(PlanRunTest, RowsThatDoNotRunAreNamedWithTheirReasons) {
     const QString text = lastMessage();
     EXPECT_TRUE(text.contains(u"Report.doc：大文字と小文字だけが違う名前とぶつかります"));
     EXPECT_TRUE(text.contains(u"report.xls：大文字と小文字だけが違う名前とぶつかります"));
-    EXPECT_TRUE(text.contains(u"sub.doc：新しい名前はほかのファイルやフォルダに使われています"));
+    EXPECT_TRUE(text.contains(u"sub.doc：同じ名前のフォルダがあります"));
     EXPECT_TRUE(journals.runs().isEmpty()) << "a run that changed nothing leaves no journal";
 }
 
