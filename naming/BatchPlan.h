@@ -20,9 +20,8 @@ struct PlanRow {
     QString target;      // the composed name; empty when the file could not be looked at
     Verdict verdict = Verdict::Ok;
     // Whether a run acts on the row, or finds it already done (Unchanged). False for Exists,
-    // Refused, TooLong, CaseClash and FormClash, and for every Merges row but the first of
-    // its group. That first one is marked Merges too and runs only when nothing else of the
-    // order in Verdict stops it: its name may also clash or be taken.
+    // Refused and TooLong, and for every Merges row but the first of its group. That first
+    // one is marked Merges too and runs unless its name is taken.
     bool runs = true;
 };
 
@@ -46,10 +45,10 @@ struct BatchPlan {
 
 // Composes every listed file's name with options (Mode is Dummy or Rename) and judges it
 // against the other names and the destination; a rename plan takes the state of the source
-// folder. Only a dummy plan looks at the file system, and only at exact target names that
-// the destination holds: a regular file there of at most 16 MiB and of the dummy's length is
-// read to tell Unchanged from Replaces (Exists when it cannot be read); nothing else is
-// opened.
+// folder. Only a dummy plan looks at the file system, and only at target names that the
+// destination holds (in any spelling where it folds names): a regular file there of at most 16 MiB
+// and of the dummy's length is read to tell Unchanged from Replaces (Exists when it cannot be
+// read); nothing else is opened.
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
                     const QByteArray& dummyContent, const DestinationState& destination,
                     FileSystem& files);

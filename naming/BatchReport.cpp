@@ -28,10 +28,6 @@ QString refusalReason(BatchReport::Refusal refusal) {
             return QStringLiteral("新しい名前はほかのファイルやフォルダに使われています");
         case BatchReport::Refusal::NameTooLong:
             return QStringLiteral("新しい名前が長すぎます");
-        case BatchReport::Refusal::CaseClash:
-            return QStringLiteral("大文字と小文字だけが違う名前とぶつかります");
-        case BatchReport::Refusal::FormClash:
-            return QStringLiteral("文字の正規化で同じになる名前とぶつかります");
         case BatchReport::Refusal::ChangedSincePlan:
             return QStringLiteral("一覧で確認した後に変更されています");
         case BatchReport::Refusal::ChangedDuringRun:

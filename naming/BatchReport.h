@@ -24,8 +24,6 @@ public:
         UnreadableName,
         TargetTaken,
         NameTooLong,
-        CaseClash,
-        FormClash,
         ChangedSincePlan,
         ChangedDuringRun,
         NotRecorded,

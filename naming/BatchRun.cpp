@@ -43,10 +43,6 @@ BatchReport::Refusal plannedRefusal(const BatchPlan& plan, const PlanRow& row, F
             return BatchReport::Refusal::SameTarget;
         case Verdict::TooLong:
             return BatchReport::Refusal::NameTooLong;
-        case Verdict::CaseClash:
-            return BatchReport::Refusal::CaseClash;
-        case Verdict::FormClash:
-            return BatchReport::Refusal::FormClash;
         case Verdict::Refused:
             return BatchReport::Refusal::InvalidName;
         default:

@@ -110,6 +110,10 @@ public:
     // does not say.
     virtual std::optional<int> maxNameBytes(const QString& folder) = 0;
 
+    // Whether the folder's file system takes names that differ only in letter case or
+    // Unicode form for one and the same name.
+    virtual bool foldsNames(const QString& folder) = 0;
+
     // Last-modified local time, length and kind of a file, following a link, in one look-up.
     virtual std::optional<FileDetails> details(const FilePath& path, FileError* error) = 0;
 

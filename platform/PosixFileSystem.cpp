@@ -1,6 +1,7 @@
 #include "platform/PosixFileSystem.h"
 
 #include "platform/FileNameText.h"
+#include "platform/NameFolding.h"
 #include "platform/NameOrder.h"
 #include "platform/PosixErrors.h"
 
@@ -199,6 +200,10 @@ std::optional<int> PosixFileSystem::maxNameBytes(const QString& folder) {
     const long limit = ::pathconf(filenametext::toBytes(folder).constData(), _PC_NAME_MAX);
     if (limit <= 0) return std::nullopt;
     return int(std::min(limit, long(std::numeric_limits<int>::max())));
+}
+
+bool PosixFileSystem::foldsNames(const QString& folder) {
+    return ::foldsNames(filenametext::toBytes(folder));
 }
 
 std::optional<FileDetails> PosixFileSystem::details(const FilePath& path, FileError* error) {

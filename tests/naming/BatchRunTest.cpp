@@ -554,12 +554,14 @@ TEST_F(BatchRunTest, InTheSourceFolderNothingThatExistsIsReplaced) {
     window.form.addHead = 0;
     run.run(window);
     EXPECT_EQ(source.read(QStringLiteral("notes.txt")), QByteArray("listed"));
+    // This file system keeps names of another letter case apart: the dummy is a file of its
+    // own. The folding case is the fixture table's.
     EXPECT_EQ(source.read(QStringLiteral("Photo.TXT")), QByteArray("listed, other case"));
+    EXPECT_EQ(source.read(QStringLiteral("photo.txt")), QByteArray("dummy\r\n"));
     const QString text = messages.shown.last().text;
     EXPECT_TRUE(
         text.contains(QStringLiteral("notes.txt：作成元フォルダに同じ名前のファイルがあります")));
-    EXPECT_TRUE(
-        text.contains(QStringLiteral("photo.doc：大文字と小文字だけが違う名前とぶつかります")));
+    EXPECT_TRUE(text.contains(QStringLiteral("完了 3 件、失敗 0 件、スキップ 1 件")));
 }
 
 // The journal shares the disk, so a full disk stops the run before it touches anything; how

@@ -430,6 +430,22 @@ TEST(PosixFileSystem, MaxNameBytesIsTheLongestNameTheFolderTakes) {
     EXPECT_FALSE(fs.maxNameBytes(folder.filePath(u"missing"_s)).has_value());
 }
 
+// Whatever the machine's temporary folder is, the answer must be what its names do.
+TEST(PosixFileSystem, FoldsNamesSaysWhatTheFolderDoesWithLetterCase) {
+    TempFolder folder;
+    PosixFileSystem fs;
+    folder.addFile(u"1-Name.txt"_s, "x");
+    const bool folds = QFileInfo::exists(folder.filePath(u"1-nAME.TXT"_s));
+    EXPECT_EQ(fs.foldsNames(folder.path()), folds);
+    // Where both spellings stand as two files, nothing folds, whichever entry comes first.
+    if (!folds) {
+        folder.addFile(u"0-Other"_s);
+        folder.addFile(u"0-oTHER"_s);
+        EXPECT_FALSE(fs.foldsNames(folder.path() + u'/'));
+    }
+    EXPECT_FALSE(fs.foldsNames(folder.filePath(u"missing"_s)));
+}
+
 TEST(FilePath, SplitsAFullPathAtItsLastSeparator) {
     const struct {
         QString path;

@@ -27,6 +27,7 @@ public:
     std::optional<int> maxNameBytes(const QString& folder) override {
         return m_files.maxNameBytes(folder);
     }
+    bool foldsNames(const QString& folder) override { return m_files.foldsNames(folder); }
     std::optional<FileDetails> details(const FilePath& path, FileError* error) override {
         return m_files.details(path, error);
     }
