@@ -163,7 +163,9 @@ private:
             gatherListing(m_files, form.sourceFolder, m_dateFormats, &error);
         if (error != FileError::None)
             return failWith(QStringLiteral("%1フォルダを開けません（%2）: %3")
-                                .arg(sourceWord, BatchReport::reason(error), form.sourceFolder));
+                                .arg(sourceWord,
+                                     BatchReport::reason(error, m_files.lastOtherErrorText()),
+                                     form.sourceFolder));
         const QString destinationFolder = dummy ? form.destinationFolder : form.sourceFolder;
         if (dummy && !m_files.folderIdentity(destinationFolder))
             return failWith(

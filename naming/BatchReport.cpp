@@ -40,7 +40,7 @@ QString refusalReason(BatchReport::Refusal refusal) {
 
 }  // namespace
 
-QString BatchReport::reason(FileError error) {
+QString BatchReport::reason(FileError error, const QString& systemText) {
     switch (error) {
         case FileError::None:
             return {};
@@ -63,14 +63,16 @@ QString BatchReport::reason(FileError error) {
         case FileError::TooLarge:
             return QStringLiteral("ファイルが大きすぎます");
         case FileError::Other:
-            return QStringLiteral("処理できませんでした");
+            return systemText.isEmpty()
+                       ? QStringLiteral("処理できませんでした")
+                       : QStringLiteral("処理できませんでした（%1）").arg(systemText);
     }
     return {};
 }
 
-void BatchReport::addFailed(const QString& entry, FileError error) {
+void BatchReport::addFailed(const QString& entry, FileError error, const QString& systemText) {
     ++m_failed;
-    addProblem(entry, reason(error));
+    addProblem(entry, reason(error, systemText));
 }
 
 void BatchReport::addSkipped(const QString& entry, Refusal refusal) {

@@ -112,10 +112,10 @@ RunOutcome BatchRun::run(const BatchWindow& window) {
     if (error != FileError::None) {
         const QString folderWord =
             mode == NameMode::Dummy ? QStringLiteral("作成元") : QStringLiteral("リネーム元");
-        m_services.messages.show(
-            {QStringLiteral("%1フォルダを開けません（%2）。\n%3")
-                 .arg(folderWord, BatchReport::reason(error), values.sourceFolder),
-             MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        m_services.messages.show({QStringLiteral("%1フォルダを開けません（%2）。\n%3")
+                                      .arg(folderWord, BatchReport::reason(error, otherText(error)),
+                                           values.sourceFolder),
+                                  MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
         return RunOutcome::NotStarted;
     }
     Followed followed{
@@ -244,7 +244,7 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
     const std::optional<FileDetails> now =
         m_services.files.details(FilePath(plan.sourceFolder, entry), &error);
     if (!now) {
-        report.addFailed(entry, error);
+        report.addFailed(entry, error, otherText(error));
         return;
     }
     if (!now->regular) {
@@ -321,13 +321,14 @@ void BatchRun::createDummy(const QString& folder, const QString& name, const QBy
         report.addDone();
         return;
     }
+    const QString why = otherText(error);
     // A name taken after the plan looked is left alone. Undo must not take that file for the
     // dummy, so the failure is recorded before the run goes on.
     if (!m_journal->didNotHappen(folder, name)) {
         stopUnrecorded(entry, report);
         return;
     }
-    report.addFailed(entry, error);
+    report.addFailed(entry, error, why);
 }
 
 void BatchRun::replaceWithDummy(const QString& folder, const QString& name,
@@ -360,7 +361,7 @@ void BatchRun::replaceWithDummy(const QString& folder, const QString& name,
     FileError error = FileError::None;
     const std::optional<QByteArray> old = m_services.files.readFile(path, kLargestReplaced, &error);
     if (!old) {
-        report.addFailed(entry, error);
+        report.addFailed(entry, error, otherText(error));
         return;
     }
     // A catalogue made again costs a read, not a rewrite.
@@ -378,8 +379,9 @@ void BatchRun::replaceWithDummy(const QString& folder, const QString& name,
         report.addDone();
         return;
     }
+    const QString why = otherText(error);
     m_journal->didNotHappen(folder, name);
-    report.addFailed(entry, error);
+    report.addFailed(entry, error, why);
 }
 
 void BatchRun::renameTo(const QString& folder, const QString& entry, const QString& name,
@@ -394,8 +396,13 @@ void BatchRun::renameTo(const QString& folder, const QString& entry, const QStri
         report.addDone();
         return;
     }
+    const QString why = otherText(error);
     m_journal->didNotHappen(folder, name);
-    report.addFailed(entry, error);
+    report.addFailed(entry, error, why);
+}
+
+QString BatchRun::otherText(FileError error) const {
+    return error == FileError::Other ? m_services.files.lastOtherErrorText() : QString();
 }
 
 void BatchRun::stopUnrecorded(const QString& entry, BatchReport& report) {

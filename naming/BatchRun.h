@@ -107,6 +107,9 @@ private:
     void renameTo(const QString& folder, const QString& entry, const QString& name,
                   BatchReport& report);
     void stopUnrecorded(const QString& entry, BatchReport& report);
+    // The system's words for an error the program does not word itself, else empty; asked
+    // right after the operation that failed.
+    QString otherText(FileError error) const;
 
     BatchServices m_services;
     bool m_running = false;

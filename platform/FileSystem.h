@@ -137,6 +137,10 @@ public:
 
     // Renames within the file system; never replaces an existing file.
     virtual FileError renameNoReplace(const FilePath& from, const FilePath& to) = 0;
+
+    // The system's own words for the last failure of this thread that came back as
+    // FileError::Other, for a message that has no better ones; empty when it has none.
+    virtual QString lastOtherErrorText() const = 0;
 };
 
 // The folder separator that joins a folder path and a file name.

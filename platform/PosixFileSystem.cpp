@@ -327,3 +327,7 @@ FileError PosixFileSystem::renameNoReplace(const FilePath& from, const FilePath&
     }
     return FileError::None;
 }
+
+QString PosixFileSystem::lastOtherErrorText() const {
+    return ::lastOtherErrorText();
+}

@@ -36,6 +36,7 @@ public:
                           const QByteArray& content) override;
     FileError removeFile(const FilePath& path) override;
     FileError renameNoReplace(const FilePath& from, const FilePath& to) override;
+    QString lastOtherErrorText() const override;
 
 private:
     // A path as a folder descriptor and a name relative to it, whose bytes stay in the buffer

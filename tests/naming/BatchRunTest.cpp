@@ -1,9 +1,11 @@
 #include "journal/JournalStore.h"
 #include "naming/BatchRun.h"
 #include "platform/CodePage932.h"
+#include "platform/PosixErrors.h"
 #include "platform/PosixFileSystem.h"
 #include "tests/settings/WriteFailures.h"
 #include "tests/support/BatchFakes.h"
+#include "tests/support/RecordingFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDateTime>
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <functional>
 #include <map>
@@ -366,6 +371,29 @@ TEST_F(BatchRunTest, FailuresAreReportedAndTheRunGoesOn) {
                                                   QStringLiteral("d.txt")}));
     EXPECT_TRUE(messages.shown.last().text.contains(
         QStringLiteral("c.doc：ファイルまたはフォルダが見つかりません")));
+}
+
+// A file system that refuses one name as a FAT drive refuses a ":".
+class RefusingFileSystem : public RecordingFileSystem {
+public:
+    FileError createFile(const FilePath& path, const QByteArray& content) override {
+        if (path.name == u"b.txt") return fromErrno(EINVAL);
+        return RecordingFileSystem::createFile(path, content);
+    }
+};
+
+TEST_F(BatchRunTest, AFailureTheProgramDoesNotWordShowsTheSystemsText) {
+    source.addFile(QStringLiteral("a.doc"));
+    source.addFile(QStringLiteral("b.doc"));
+    RefusingFileSystem refusing;
+    BatchRun refused(
+        BatchServices{progress, messages, events, refusing, journals, japaneseDateFormats()});
+    refused.run(window);
+    const QString text = messages.shown.last().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("b.doc：処理できませんでした（%1）")
+                                  .arg(QString::fromLocal8Bit(std::strerror(EINVAL)))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("完了 1 件、失敗 1 件、スキップ 0 件")));
 }
 
 TEST_F(BatchRunTest, RenameNeverReplacesATakenNameAndOrdersAChain) {

@@ -48,6 +48,7 @@ public:
     FileError renameNoReplace(const FilePath& from, const FilePath& to) override {
         return m_files.renameNoReplace(from, to);
     }
+    QString lastOtherErrorText() const override { return m_files.lastOtherErrorText(); }
 
 private:
     PosixFileSystem m_files;
