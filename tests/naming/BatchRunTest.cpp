@@ -286,6 +286,39 @@ TEST_F(BatchRunTest, OptionChangedDuringAYieldAppliesFromTheNextFile) {
     EXPECT_EQ(destination.read(QStringLiteral("D_f2.txt")), QByteArray("later\r\n"));
 }
 
+// Planned again after the yield, a.xls still shares its name with a.doc, which ran before:
+// a.doc's dummy is not replaced by the later one.
+TEST_F(BatchRunTest, ANameTakenBeforeAChangeStaysTakenAfterIt) {
+    for (const char* name : {"a.doc", "a.e.doc", "a.xls"})
+        source.addFile(QString::fromLatin1(name));
+    window.form.comment = QStringLiteral("first");
+    events.atIndex[2] = [this] { window.form.comment = QStringLiteral("second"); };
+    run.run(window);
+    EXPECT_EQ(destination.entries(),
+              (QStringList{QStringLiteral("a.e.txt"), QStringLiteral("a.txt")}));
+    EXPECT_EQ(destination.read(QStringLiteral("a.txt")), QByteArray("first\r\n"));
+    const QString text = messages.shown.last().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("a.xls：ほかのファイルと同じ名前になります")));
+    EXPECT_TRUE(text.contains(QStringLiteral("完了 2 件、失敗 0 件、スキップ 1 件")));
+}
+
+// A rename chain planned again: the rows left are judged against the folder as it is now.
+TEST_F(BatchRunTest, ARenamePlannedAgainMeetsTheFolderAsItIsNow) {
+    for (const char* name : {"a.doc", "b.doc", "c.doc", "Y_c.doc"})
+        source.addFile(QString::fromLatin1(name), name);
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = QStringLiteral("X");
+    events.atIndex[2] = [this] { window.form.head = QStringLiteral("Y"); };
+    run.run(window);
+    // Y_c.doc is renamed to Y_Y_c.doc before c.doc takes its name.
+    EXPECT_EQ(source.entries(),
+              (QStringList{QStringLiteral("X_a.doc"), QStringLiteral("X_b.doc"),
+                           QStringLiteral("Y_Y_c.doc"), QStringLiteral("Y_c.doc")}));
+    EXPECT_EQ(source.read(QStringLiteral("Y_c.doc")), QByteArray("c.doc"));
+    EXPECT_EQ(messages.shown.last().text, QStringLiteral("リネーム完了！"));
+}
+
 TEST_F(BatchRunTest, CancelStopsBeforeTheNextFile) {
     struct Case {
         qint64 cancelAt;
