@@ -52,13 +52,14 @@ struct FirstRow {
 class Planner {
 public:
     Planner(const QList<ListedFile>& listing, NameMode mode, const QByteArray& dummyContent,
-            const DestinationState& destination, FileSystem& files)
+            const DestinationState& destination, FileSystem& files, TargetLook look)
         : m_listing(listing),
           m_dummyContent(dummyContent),
           m_destination(destination),
           m_files(files),
           m_rename(mode == NameMode::Rename),
-          m_folds(destination.foldsNames) {}
+          m_folds(destination.foldsNames),
+          m_look(look) {}
 
     BatchPlan plan(QStringList targets);
 
@@ -100,6 +101,7 @@ private:
     FileSystem& m_files;
     const bool m_rename;
     const bool m_folds;  // the destination takes names equal but for case or form as one
+    const TargetLook m_look;
 
     BatchPlan m_plan;
     std::vector<RowState> m_states;
@@ -287,6 +289,8 @@ void Planner::lookAtTarget(qsizetype row) {
     } else if (m_destination.isSource) {
         // The run replaces nothing in the source folder.
         state.taken = true;
+    } else if (m_look == TargetLook::LeaveToRun) {
+        state.atTarget = AtTarget::Replaceable;
     } else {
         state.atTarget = lookAtDummyTarget(target);
         state.taken = state.atTarget == AtTarget::Kept;
@@ -364,6 +368,8 @@ void Planner::settleVerdicts() {
         if (!state.judged) continue;
         PlanRow& row = m_plan.rows[i];
         row.runs = !state.blocked();
+        row.overwrites = row.runs && (state.atTarget == AtTarget::Replaceable ||
+                                      state.atTarget == AtTarget::SameBytes);
         if (state.follows || state.leads)
             row.verdict = Verdict::Merges;
         else if (state.taken)
@@ -414,20 +420,21 @@ void Planner::orderRows() {
 
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
                     const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files) {
+                    FileSystem& files, TargetLook look) {
     QStringList targets;
     targets.reserve(listing.size());
     for (const ListedFile& file : listing)
         targets.append(file.details && !file.text.isNull()
                            ? ComposeName(options, file.text, file.dateLabel, file.sizeLabel)
                            : QString());
-    return planNames(listing, std::move(targets), options.Mode, dummyContent, destination, files);
+    return planNames(listing, std::move(targets), options.Mode, dummyContent, destination, files,
+                     look);
 }
 
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
                     const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files) {
-    return Planner(listing, mode, dummyContent, destination, files).plan(std::move(targets));
+                    FileSystem& files, TargetLook look) {
+    return Planner(listing, mode, dummyContent, destination, files, look).plan(std::move(targets));
 }
 
 QString planSummary(const BatchPlan& plan) {

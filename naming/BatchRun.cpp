@@ -215,7 +215,9 @@ BatchRun::Batch BatchRun::planned(const QList<ListedFile>& listing,
     DestinationState destination =
         readDestination(files, inputs.destinationText, followed.sourceFolder);
     for (const QString& target : followed.ranTargets) destination.taken.add(target);
-    batch.plan = planBatch(listing, inputs.options, batch.content, destination, files);
+    // Nobody sees this plan: what stands at a name already held is looked at once, by the row.
+    batch.plan = planBatch(listing, inputs.options, batch.content, destination, files,
+                           TargetLook::LeaveToRun);
     return batch;
 }
 
@@ -269,9 +271,6 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
     }
     const QString& folder = plan.destinationFolder;
     switch (row.verdict) {
-        case Verdict::Replaces:
-            replaceWithDummy(folder, row.target, batch.content, entry, report);
-            return;
         case Verdict::Unchanged: {
             // Shown as already there: the file must still hold the dummy's bytes.
             const std::optional<QByteArray> bytes = m_services.files.readFile(
@@ -283,8 +282,11 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
             return;
         }
         default:
-            // Shown as free: made only while it is, never put over something new.
-            createDummy(folder, row.target, batch.content, entry, report);
+            if (row.overwrites)
+                replaceWithDummy(folder, row.target, batch.content, entry, report);
+            else
+                // Shown as free: made only while it is, never put over something new.
+                createDummy(folder, row.target, batch.content, entry, report);
             return;
     }
 }
