@@ -61,7 +61,7 @@ Form1::Form1(Form1Services services, QString settingsPath, QWidget* parent)
     : QMainWindow(parent),
       m_services(std::move(services)),
       m_settingsPath(std::move(settingsPath)),
-      m_run(BatchServices{*this, m_services.progress, m_services.messages, m_services.events,
+      m_run(BatchServices{m_services.progress, m_services.messages, m_services.events,
                           m_services.files, m_services.journals, m_services.dateFormats}),
       m_undo(UndoServices{m_services.progress, m_services.messages, m_services.events,
                           m_services.files, m_services.journals}) {
@@ -363,7 +363,7 @@ void Form1::setModeControlsEnabled(bool enabled, bool text3Enabled) {
 void Form1::Create() {
     if (isRunning()) return;
     allowListRun(false);
-    m_run.run();
+    m_run.run(*this);
     if (m_ending) return;
     allowListRun(true);
     SaveSettings();

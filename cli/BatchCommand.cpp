@@ -63,16 +63,6 @@ QByteArray planField(QString name) {
     return filenametext::toPrintable(name);
 }
 
-// The window's own values stand in for the window: the command line reads them once.
-class FixedWindow : public BatchWindow {
-public:
-    explicit FixedWindow(FormValues values) : m_values(std::move(values)) {}
-    FormValues values() const override { return m_values; }
-
-private:
-    FormValues m_values;
-};
-
 class BatchCommand {
 public:
     explicit BatchCommand(const CommandLine& line) : m_line(line) {}
@@ -174,7 +164,9 @@ private:
             gatherListing(m_files, form.sourceFolder, m_dateFormats, &error);
         if (error != FileError::None)
             return failWith(QStringLiteral("%1フォルダを開けません（%2）: %3")
-                                .arg(sourceWord, BatchReport::reason(error), form.sourceFolder));
+                                .arg(sourceWord,
+                                     BatchReport::reason(error, m_files.lastOtherErrorText()),
+                                     form.sourceFolder));
         const QString destinationFolder = dummy ? form.destinationFolder : form.sourceFolder;
         if (dummy && !m_files.folderIdentity(destinationFolder))
             return failWith(
@@ -186,9 +178,8 @@ private:
                       readDestination(m_files, destinationFolder, form.sourceFolder), m_files);
         if (m_line.dryRun) return printPlan(plan, listing);
 
-        FixedWindow window(form);
-        BatchRun run(BatchServices{window, m_progress, m_messages, m_events, m_files, m_journals,
-                                   m_dateFormats});
+        BatchRun run(
+            BatchServices{m_progress, m_messages, m_events, m_files, m_journals, m_dateFormats});
         m_events.onInterrupt([&run] { run.requestStop(); });
         return exitStatusOf(run.runPlan(plan, listing, content));
     }

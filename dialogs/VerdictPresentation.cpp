@@ -72,9 +72,13 @@ QString verdictExplanation(Verdict verdict, NameMode mode) {
         case Verdict::Hidden:
             return QStringLiteral("名前が「.」で始まるため隠しファイルになります");
         case Verdict::CaseClash:
-            return QStringLiteral("大文字と小文字だけが違う名前とぶつかります");
+            return QStringLiteral(
+                "大文字と小文字だけが違う名前があります。作成しますが、Windows や FAT の"
+                "ドライブでは同じ名前としてぶつかります");
         case Verdict::FormClash:
-            return QStringLiteral("文字の正規化で同じになる名前とぶつかります");
+            return QStringLiteral(
+                "文字の正規化で同じになる名前があります。作成しますが、Windows や FAT の"
+                "ドライブでは同じ名前としてぶつかります");
     }
     return {};
 }

@@ -33,6 +33,8 @@ struct RowState {
     bool leads : 1 = false;       // the first of several rows with one name
     bool groupMixed : 1 = false;  // the group is spelt in several ways: each row has a case partner
     bool groupFormClash : 1 = false;
+    // Where the destination keeps such names apart, a clash of letter case or form is only
+    // worth a look: the row runs.
     bool caseClash : 1 = false;
     bool formClash : 1 = false;
     bool nameExists : 1 = false;  // the destination holds this very name
@@ -40,7 +42,7 @@ struct RowState {
     bool dotted : 1 = false;      // the name begins with ".", seen while its text is at hand
     AtTarget atTarget = AtTarget::Free;
 
-    bool blocked() const { return follows || caseClash || formClash || taken; }
+    bool blocked() const { return follows || taken; }
 };
 
 struct FirstRow {
@@ -50,12 +52,14 @@ struct FirstRow {
 class Planner {
 public:
     Planner(const QList<ListedFile>& listing, NameMode mode, const QByteArray& dummyContent,
-            const DestinationState& destination, FileSystem& files)
+            const DestinationState& destination, FileSystem& files, TargetLook look)
         : m_listing(listing),
           m_dummyContent(dummyContent),
           m_destination(destination),
           m_files(files),
-          m_rename(mode == NameMode::Rename) {}
+          m_rename(mode == NameMode::Rename),
+          m_folds(destination.foldsNames),
+          m_look(look) {}
 
     BatchPlan plan(QStringList targets);
 
@@ -63,11 +67,17 @@ private:
     void takeTargets(QStringList targets);
     void matchTargets(const std::vector<FoldedKey>& keys);
     void groupTarget(qsizetype row, const FoldedKey& key);
+    void groupFolded(qsizetype row, const FoldedKey& key);
+    // Whether match finds the name itself, as the destination's file system compares names.
+    bool sameName(const NameMatch& match) const {
+        return match.exact || (m_folds && (match.caseOnly || match.form));
+    }
     void findFormClashes();
     void judgeTargets();
     void lookAtTarget(qsizetype row);
     AtTarget lookAtDummyTarget(const QString& target) const;
     qsizetype sourceRow(const QString& name);
+    QString sourceKey(const QString& name) const;
     void resolveChains();
     void settleVerdicts();
     void orderRows();
@@ -76,12 +86,22 @@ private:
     auto targetOfRow() const {
         return [this](qsizetype row) { return QStringView(m_plan.rows[std::size_t(row)].target); };
     }
+    // The same where names fold: a row's normalised form where it has one.
+    auto foldedTargetOfRow() const {
+        return [this](qsizetype row) {
+            const auto form = m_rowForms.constFind(row);
+            return form == m_rowForms.cend() ? QStringView(m_plan.rows[std::size_t(row)].target)
+                                             : QStringView(*form);
+        };
+    }
 
     const QList<ListedFile>& m_listing;
     const QByteArray& m_dummyContent;
     const DestinationState& m_destination;
     FileSystem& m_files;
     const bool m_rename;
+    const bool m_folds;  // the destination takes names equal but for case or form as one
+    const TargetLook m_look;
 
     BatchPlan m_plan;
     std::vector<RowState> m_states;
@@ -90,6 +110,8 @@ private:
     QHash<QString, FirstRow> m_firstOfSpelling;
     // The normalised form of every group that has one (see normalisedForm), by its first row.
     QHash<qsizetype, QString> m_forms;
+    // Where names fold: the normalised form of every row that has one, by its row.
+    QHash<qsizetype, QString> m_rowForms;
     // Rename: the row of every listed name, made when a target is first found taken.
     std::optional<QHash<QString, qsizetype>> m_sourceRows;
 };
@@ -98,6 +120,7 @@ BatchPlan Planner::plan(QStringList targets) {
     m_plan.mode = m_rename ? NameMode::Rename : NameMode::Dummy;
     m_plan.sourceFolder = m_destination.sourceFolder;
     m_plan.destinationFolder = m_destination.folder;
+    m_plan.destinationIsSource = m_destination.isSource;
     takeTargets(std::move(targets));
     if (!m_forms.isEmpty()) findFormClashes();
     judgeTargets();
@@ -151,6 +174,7 @@ void Planner::matchTargets(const std::vector<FoldedKey>& keys) {
     const qsizetype count = qsizetype(keys.size());
     m_groups.reserve(count);
     const NameIndex& existing = m_destination.names;
+    const NameIndex& taken = m_destination.taken;
     // The table outgrows the caches: each row's slot is fetched while earlier rows are grouped.
     constexpr qsizetype kFetchAhead = 8;
     for (qsizetype i = 0; i < count; ++i) {
@@ -159,19 +183,29 @@ void Planner::matchTargets(const std::vector<FoldedKey>& keys) {
         if (!state.judged) continue;
         const FoldedKey& key = keys[std::size_t(i)];
         groupTarget(i, key);
-        if (state.follows || existing.isEmpty()) continue;
+        if (state.follows) continue;
         const QString& target = m_plan.rows[std::size_t(i)].target;
+        if (!taken.isEmpty() && sameName(taken.match(target, key, target))) {
+            state.follows = true;
+            continue;
+        }
+        if (existing.isEmpty()) continue;
         // A rename may change the case or the form of the file's own name.
         const NameMatch match = existing.match(target, key, m_rename ? m_listing[i].name : target);
-        state.nameExists = match.exact;
-        state.caseClash = match.caseOnly;
-        state.formClash = match.form;
+        // Where names fold, an entry that differs only in case or form is the target itself.
+        state.nameExists = sameName(match);
+        state.caseClash = !m_folds && match.caseOnly;
+        state.formClash = !m_folds && match.form;
     }
 }
 
 void Planner::groupTarget(qsizetype row, const FoldedKey& key) {
     RowState& state = m_states[std::size_t(row)];
     const QString& target = m_plan.rows[std::size_t(row)].target;
+    if (m_folds) {
+        groupFolded(row, key);
+        return;
+    }
     const qsizetype first = m_groups.findOrAdd(target, key, row, targetOfRow());
     if (first < 0) {
         state.group = row;
@@ -192,6 +226,28 @@ void Planner::groupTarget(qsizetype row, const FoldedKey& key) {
     }
     state.follows = true;
     m_states[std::size_t(firstOfSpelling)].leads = true;
+}
+
+void Planner::groupFolded(qsizetype row, const FoldedKey& key) {
+    RowState& state = m_states[std::size_t(row)];
+    const QString& target = m_plan.rows[std::size_t(row)].target;
+    // Every spelling of a name is that name: the rows that share it merge.
+    QString form = normalisedForm(target, key);
+    qsizetype first = -1;
+    if (form.isNull()) {
+        first = m_groups.findOrAdd(target, key, row, foldedTargetOfRow());
+    } else {
+        const FoldedKey formKey = foldedKey(form);
+        const QString& text = *m_rowForms.insert(row, std::move(form));
+        first = m_groups.findOrAdd(text, formKey, row, foldedTargetOfRow());
+    }
+    if (first < 0) {
+        state.group = row;
+        return;
+    }
+    state.group = first;
+    state.follows = true;
+    m_states[std::size_t(first)].leads = true;
 }
 
 void Planner::findFormClashes() {
@@ -220,7 +276,7 @@ void Planner::judgeTargets() {
         const RowState& group = m_states[std::size_t(state.group)];
         state.caseClash = state.caseClash || group.groupMixed;
         state.formClash = !state.caseClash && (state.formClash || group.groupFormClash);
-        if (!state.caseClash && !state.formClash && state.nameExists) lookAtTarget(i);
+        if (state.nameExists) lookAtTarget(i);
     }
 }
 
@@ -233,6 +289,8 @@ void Planner::lookAtTarget(qsizetype row) {
     } else if (m_destination.isSource) {
         // The run replaces nothing in the source folder.
         state.taken = true;
+    } else if (m_look == TargetLook::LeaveToRun) {
+        state.atTarget = AtTarget::Replaceable;
     } else {
         state.atTarget = lookAtDummyTarget(target);
         state.taken = state.atTarget == AtTarget::Kept;
@@ -266,9 +324,16 @@ qsizetype Planner::sourceRow(const QString& name) {
     if (!m_sourceRows) {
         m_sourceRows.emplace();
         m_sourceRows->reserve(m_listing.size());
-        for (qsizetype i = 0; i < m_listing.size(); ++i) m_sourceRows->insert(m_listing[i].name, i);
+        for (qsizetype i = 0; i < m_listing.size(); ++i)
+            m_sourceRows->insert(sourceKey(m_listing[i].name), i);
     }
-    return m_sourceRows->value(name, -1);
+    return m_sourceRows->value(sourceKey(name), -1);
+}
+
+QString Planner::sourceKey(const QString& name) const {
+    if (!m_folds) return name;
+    const QString form = normalisedForm(name, foldedKey(name));
+    return form.isNull() ? name.toCaseFolded() : form;
 }
 
 void Planner::resolveChains() {
@@ -303,12 +368,10 @@ void Planner::settleVerdicts() {
         if (!state.judged) continue;
         PlanRow& row = m_plan.rows[i];
         row.runs = !state.blocked();
+        row.overwrites = row.runs && (state.atTarget == AtTarget::Replaceable ||
+                                      state.atTarget == AtTarget::SameBytes);
         if (state.follows || state.leads)
             row.verdict = Verdict::Merges;
-        else if (state.caseClash)
-            row.verdict = Verdict::CaseClash;
-        else if (state.formClash)
-            row.verdict = Verdict::FormClash;
         else if (state.taken)
             row.verdict = Verdict::Exists;
         else if (state.waitsOn >= 0)
@@ -317,6 +380,10 @@ void Planner::settleVerdicts() {
             row.verdict = Verdict::Replaces;
         else if (state.atTarget == AtTarget::SameBytes)
             row.verdict = Verdict::Unchanged;
+        else if (state.caseClash)
+            row.verdict = Verdict::CaseClash;
+        else if (state.formClash)
+            row.verdict = Verdict::FormClash;
         else if (state.dotted && !m_listing[qsizetype(i)].name.startsWith(u'.'))
             row.verdict = Verdict::Hidden;
         else
@@ -353,20 +420,21 @@ void Planner::orderRows() {
 
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
                     const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files) {
+                    FileSystem& files, TargetLook look) {
     QStringList targets;
     targets.reserve(listing.size());
     for (const ListedFile& file : listing)
         targets.append(file.details && !file.text.isNull()
                            ? ComposeName(options, file.text, file.dateLabel, file.sizeLabel)
                            : QString());
-    return planNames(listing, std::move(targets), options.Mode, dummyContent, destination, files);
+    return planNames(listing, std::move(targets), options.Mode, dummyContent, destination, files,
+                     look);
 }
 
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
                     const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files) {
-    return Planner(listing, mode, dummyContent, destination, files).plan(std::move(targets));
+                    FileSystem& files, TargetLook look) {
+    return Planner(listing, mode, dummyContent, destination, files, look).plan(std::move(targets));
 }
 
 QString planSummary(const BatchPlan& plan) {

@@ -20,10 +20,13 @@ struct PlanRow {
     QString target;      // the composed name; empty when the file could not be looked at
     Verdict verdict = Verdict::Ok;
     // Whether a run acts on the row, or finds it already done (Unchanged). False for Exists,
-    // Refused, TooLong, CaseClash and FormClash, and for every Merges row but the first of
-    // its group. That first one is marked Merges too and runs only when nothing else of the
-    // order in Verdict stops it: its name may also clash or be taken.
+    // Refused and TooLong, and for every Merges row but the first of its group. That first
+    // one is marked Merges too and runs unless its name is taken.
     bool runs = true;
+    // A dummy row that runs over a regular file at its name, which the run replaces after
+    // keeping its bytes, or finds holding the dummy already: every Replaces row, and the first
+    // of a Merges group whose name holds such a file.
+    bool overwrites = false;
 };
 
 // A run would skip this row.
@@ -36,6 +39,7 @@ struct BatchPlan {
     NameMode mode = NameMode::Dummy;
     QString sourceFolder;  // both with their separator at the end
     QString destinationFolder;
+    bool destinationIsSource = false;
     std::vector<PlanRow> rows;  // one per listed file, in listing order
     // Every row index once, in the order a run takes them: the listing's, except that the
     // row freeing a Chain row's name is taken before it.
@@ -43,21 +47,26 @@ struct BatchPlan {
     std::array<qint64, kVerdictCount> counts{};  // rows per verdict, indexed by its value
 };
 
+// How far a dummy plan looks at a name that the destination holds already. A plan to be
+// shown judges it (Unchanged, Replaces or Exists); a plan that runs at once may leave that to
+// the run, which looks again before it acts anyway, and marks the row Replaces.
+enum class TargetLook { Judge, LeaveToRun };
+
 // Composes every listed file's name with options (Mode is Dummy or Rename) and judges it
 // against the other names and the destination; a rename plan takes the state of the source
-// folder. Only a dummy plan looks at the file system, and only at exact target names that
-// the destination holds: a regular file there of at most 16 MiB and of the dummy's length is
-// read to tell Unchanged from Replaces (Exists when it cannot be read); nothing else is
-// opened.
+// folder. Only a dummy plan looks at the file system, and only at target names that the
+// destination holds (in any spelling where it folds names): a regular file there of at most 16 MiB
+// and of the dummy's length is read to tell Unchanged from Replaces (Exists when it cannot be
+// read); nothing else is opened.
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
                     const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files);
+                    FileSystem& files, TargetLook look = TargetLook::Judge);
 
 // planBatch with the names already composed elsewhere: targets holds one per listed file, in
 // listing order; mode is Dummy or Rename.
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
                     const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files);
+                    FileSystem& files, TargetLook look = TargetLook::Judge);
 
 // The row count and each verdict's count, e.g. "32,767 件：作成 32,700、置き換え 60、重複 7".
 QString planSummary(const BatchPlan& plan);

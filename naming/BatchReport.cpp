@@ -28,12 +28,10 @@ QString refusalReason(BatchReport::Refusal refusal) {
             return QStringLiteral("新しい名前はほかのファイルやフォルダに使われています");
         case BatchReport::Refusal::NameTooLong:
             return QStringLiteral("新しい名前が長すぎます");
-        case BatchReport::Refusal::CaseClash:
-            return QStringLiteral("大文字と小文字だけが違う名前とぶつかります");
-        case BatchReport::Refusal::FormClash:
-            return QStringLiteral("文字の正規化で同じになる名前とぶつかります");
         case BatchReport::Refusal::ChangedSincePlan:
             return QStringLiteral("一覧で確認した後に変更されています");
+        case BatchReport::Refusal::ChangedDuringRun:
+            return QStringLiteral("実行中に変更されています");
         case BatchReport::Refusal::NotRecorded:
             return QStringLiteral("実行の記録を書き込めません");
     }
@@ -42,7 +40,7 @@ QString refusalReason(BatchReport::Refusal refusal) {
 
 }  // namespace
 
-QString BatchReport::reason(FileError error) {
+QString BatchReport::reason(FileError error, const QString& systemText) {
     switch (error) {
         case FileError::None:
             return {};
@@ -65,14 +63,16 @@ QString BatchReport::reason(FileError error) {
         case FileError::TooLarge:
             return QStringLiteral("ファイルが大きすぎます");
         case FileError::Other:
-            return QStringLiteral("処理できませんでした");
+            return systemText.isEmpty()
+                       ? QStringLiteral("処理できませんでした")
+                       : QStringLiteral("処理できませんでした（%1）").arg(systemText);
     }
     return {};
 }
 
-void BatchReport::addFailed(const QString& entry, FileError error) {
+void BatchReport::addFailed(const QString& entry, FileError error, const QString& systemText) {
     ++m_failed;
-    addProblem(entry, reason(error));
+    addProblem(entry, reason(error, systemText));
 }
 
 void BatchReport::addSkipped(const QString& entry, Refusal refusal) {

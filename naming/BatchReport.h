@@ -24,16 +24,16 @@ public:
         UnreadableName,
         TargetTaken,
         NameTooLong,
-        CaseClash,
-        FormClash,
         ChangedSincePlan,
+        ChangedDuringRun,
         NotRecorded,
     };
 
     void addDone() { ++m_done; }
     // The journal could not be written: this file and every later one were left alone.
     void stopUnrecorded(const QString& entry);
-    void addFailed(const QString& entry, FileError error);
+    // systemText: the system's own words for an error of kind Other, shown beside its reason.
+    void addFailed(const QString& entry, FileError error, const QString& systemText = {});
     void addSkipped(const QString& entry, Refusal refusal);
 
     qint64 done() const { return m_done; }
@@ -44,7 +44,9 @@ public:
     // with the counts and the first problems.
     MessageRequest closingMessage(NameMode mode) const;
 
-    static QString reason(FileError error);
+    // The program's words for error; for Other, with systemText beside them when there is one:
+    // "処理できませんでした（Invalid argument）".
+    static QString reason(FileError error, const QString& systemText = {});
 
 private:
     static constexpr qsizetype kListedProblems = 10;

@@ -1,41 +1,57 @@
 #include "naming/BatchRun.h"
 
 #include "naming/BatchReport.h"
+#include "naming/DestinationState.h"
 #include "naming/NameComposition.h"
 #include "naming/TargetRules.h"
-#include "platform/FileNameText.h"
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
-
-constexpr qint64 kNamesAhead = 8;
-
-const QString kNoLabel;
 
 int progressNumber(qint64 value) {
     return int(qBound(qint64(std::numeric_limits<int>::min()), value,
                       qint64(std::numeric_limits<int>::max())));
 }
 
+// What keeps a dummy's name taken, in the plan's destination other than the source folder.
+BatchReport::Refusal heldBy(const Entry& entry) {
+    switch (entry.kind) {
+        case EntryKind::Folder:
+            return BatchReport::Refusal::TargetIsFolder;
+        case EntryKind::Link:
+            return BatchReport::Refusal::TargetIsLink;
+        case EntryKind::Special:
+            return BatchReport::Refusal::TargetIsSpecial;
+        case EntryKind::RegularFile:
+            if (entry.length > kLargestReplaced) return BatchReport::Refusal::TargetTooLarge;
+            break;
+        case EntryKind::Missing:
+            break;
+    }
+    return BatchReport::Refusal::TargetTaken;
+}
+
 // Why a row that the plan does not run is left alone.
-BatchReport::Refusal plannedRefusal(Verdict verdict) {
-    switch (verdict) {
+BatchReport::Refusal plannedRefusal(const BatchPlan& plan, const PlanRow& row, FileSystem& files) {
+    switch (row.verdict) {
         case Verdict::Merges:
             return BatchReport::Refusal::SameTarget;
         case Verdict::TooLong:
             return BatchReport::Refusal::NameTooLong;
-        case Verdict::CaseClash:
-            return BatchReport::Refusal::CaseClash;
-        case Verdict::FormClash:
-            return BatchReport::Refusal::FormClash;
         case Verdict::Refused:
             return BatchReport::Refusal::InvalidName;
         default:
-            return BatchReport::Refusal::TargetTaken;
+            break;
     }
+    if (plan.mode == NameMode::Rename) return BatchReport::Refusal::TargetTaken;
+    if (plan.destinationIsSource) return BatchReport::Refusal::WouldReplaceSource;
+    // Looked at again only to word the reason: few rows are taken.
+    return heldBy(files.entry(FilePath(plan.destinationFolder, row.target)));
 }
 
 MessageRequest checkMessage(const char16_t* text) {
@@ -44,8 +60,7 @@ MessageRequest checkMessage(const char16_t* text) {
 
 }  // namespace
 
-BatchRun::BatchRun(BatchServices services)
-    : m_services(std::move(services)), m_labels(m_services.dateFormats) {}
+BatchRun::BatchRun(BatchServices services) : m_services(std::move(services)) {}
 
 void BatchRun::requestStop() {
     if (m_running && m_stop == Stop::None) m_stop = Stop::Cancel;
@@ -55,101 +70,58 @@ void BatchRun::abandon() {
     if (m_running) m_stop = Stop::Abandon;
 }
 
-RunOutcome BatchRun::run() {
+BatchRun::PlanInputs BatchRun::inputsOf(const FormValues& values, NameMode mode,
+                                        const QString& sourceFolder) {
+    PlanInputs inputs;
+    inputs.options = nameOptions(values, mode);
+    if (mode == NameMode::Rename) {
+        inputs.destinationText = sourceFolder;
+    } else {
+        inputs.destinationText = values.destinationFolder;
+        inputs.comment = values.comment;
+    }
+    return inputs;
+}
+
+RunOutcome BatchRun::run(const BatchWindow& window) {
     if (m_running) return RunOutcome::NotStarted;
     m_running = true;
     m_stop = Stop::None;
     const auto finished = qScopeGuard([this] { m_running = false; });
-
-    readWindow(NameMode::None);
-    const QString folderText = m_values.sourceFolder;
-    // An empty folder text lists nothing; the checks below stop the run before it matters.
-    const FolderListing listing =
-        folderText.isEmpty() ? FolderListing{} : m_services.files.listFiles(folderText);
-    // The folders stay open for the run only, so that their drives can be unmounted after.
-    const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
-    const QString sourceFolder = withFolderSeparator(folderText);
     m_iCount = 0;
 
-    const NameMode mode = selectedMode(m_values);
+    const FormValues values = window.values();
+    const NameMode mode = selectedMode(values);
     if (mode == NameMode::None) return RunOutcome::NotStarted;
     if (mode == NameMode::Dummy) {
-        if (m_values.sourceFolder.isEmpty()) {
+        if (values.sourceFolder.isEmpty()) {
             m_services.messages.show(checkMessage(u"作成元フォルダを指定してください"));
             return RunOutcome::NotStarted;
         }
-        if (m_values.destinationFolder.isEmpty()) {
+        if (values.destinationFolder.isEmpty()) {
             m_services.messages.show(checkMessage(u"保存先フォルダを指定してください"));
             return RunOutcome::NotStarted;
         }
-    } else if (m_values.sourceFolder.isEmpty()) {
+    } else if (values.sourceFolder.isEmpty()) {
         m_services.messages.show(checkMessage(u"リネーム元フォルダを選択してください"));
         return RunOutcome::NotStarted;
     }
-    if (listing.error != FileError::None) {
+    FileError error = FileError::None;
+    const QList<ListedFile> listing =
+        gatherListing(m_services.files, values.sourceFolder, m_services.dateFormats, &error);
+    if (error != FileError::None) {
         const QString folderWord =
             mode == NameMode::Dummy ? QStringLiteral("作成元") : QStringLiteral("リネーム元");
-        m_services.messages.show(
-            {QStringLiteral("%1フォルダを開けません（%2）。\n%3")
-                 .arg(folderWord, BatchReport::reason(listing.error), folderText),
-             MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        m_services.messages.show({QStringLiteral("%1フォルダを開けません（%2）。\n%3")
+                                      .arg(folderWord, BatchReport::reason(error, otherText(error)),
+                                           values.sourceFolder),
+                                  MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
         return RunOutcome::NotStarted;
     }
-    const QString destinationFolder =
-        mode == NameMode::Dummy ? withFolderSeparator(m_values.destinationFolder) : sourceFolder;
-    if (!beginJournal(mode, sourceFolder, destinationFolder)) return RunOutcome::NotStarted;
-    const RunOutcome outcome = runMode(mode, sourceFolder, listing);
-    m_journal->finish();
-    m_journal.reset();
-    return outcome;
-}
-
-RunOutcome BatchRun::runMode(NameMode mode, const QString& sourceFolder,
-                             const FolderListing& listing) {
-    m_destination = Destination{};
-    std::unique_ptr<ProgressWindow> progress =
-        m_services.progress.open(mode, [this] { requestStop(); });
-    const qint64 count = listing.names.size();
-    m_listedCount = count;
-    progress->setMaximum(progressNumber(count - 1));
-    progress->show();
-
-    BatchReport report;
-    const qint64 bound = count - 1;
-    m_iCount = 0;
-    m_options = nameOptions(m_values, mode);
-    while (m_iCount <= bound) {
-        // The window's values change only by its events, and reading them is not free.
-        if (m_iCount % 2 == 0 && m_services.events.yield()) readWindow(mode);
-        if (m_stop != Stop::None) break;
-        const QString& entry = listing.names.at(m_iCount);
-        // Read long before their turn, the names have left the caches by then: fetching one
-        // a few files ahead hides the wait for it.
-        if (m_iCount + kNamesAhead <= bound)
-            __builtin_prefetch(listing.names.at(m_iCount + kNamesAhead).constData());
-        FileError error = FileError::None;
-        const std::optional<FileDetails> details =
-            m_services.files.details(FilePath(sourceFolder, entry), &error);
-        if (!details) {
-            report.addFailed(entry, error);
-        } else {
-            // Only the labels that the options use are worth composing. Not copied: each is
-            // one of many, and counting a reference to it costs more than using it.
-            const QString& dateLabel =
-                m_options.AddDate ? m_labels.date(details->lastModified) : kNoLabel;
-            const QString& sizeLabel =
-                m_options.AddSize ? m_labels.size(details->length) : kNoLabel;
-            if (mode == NameMode::Dummy)
-                makeDummy(sourceFolder, entry, dateLabel, sizeLabel, report);
-            else
-                renameInPlace(sourceFolder, entry, *details, dateLabel, sizeLabel, report);
-        }
-        if (m_stop == Stop::Unrecorded) break;
-        progress->setValue(progressNumber(m_iCount));
-        ++m_iCount;
-    }
-    m_destination = Destination{};
-    return finish(mode, *progress, report);
+    Followed followed{
+        window, mode, values.sourceFolder, inputsOf(values, mode, values.sourceFolder), {}};
+    Batch batch = planned(listing, followed);
+    return startRows(batch, &followed);
 }
 
 RunOutcome BatchRun::runPlan(const BatchPlan& plan, const QList<ListedFile>& listing,
@@ -159,41 +131,105 @@ RunOutcome BatchRun::runPlan(const BatchPlan& plan, const QList<ListedFile>& lis
     m_stop = Stop::None;
     const auto finished = qScopeGuard([this] { m_running = false; });
     m_iCount = 0;
+    Batch batch{plan, listing, dummyContent};
+    batch.shownBeforehand = true;
+    return startRows(batch, nullptr);
+}
+
+RunOutcome BatchRun::startRows(Batch& batch, Followed* followed) {
     m_services.files.holdFolders();
+    // The folders stay open for the run only, so that their drives can be unmounted after.
     const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
-    if (!beginJournal(plan.mode, plan.sourceFolder, plan.destinationFolder))
+    const QString destination =
+        batch.plan.mode == NameMode::Dummy ? batch.plan.destinationFolder : batch.plan.sourceFolder;
+    if (!beginJournal(batch.plan.mode, batch.plan.sourceFolder, destination))
         return RunOutcome::NotStarted;
-    const RunOutcome outcome = runRows(plan, listing, dummyContent);
+    const RunOutcome outcome = runRows(batch, followed);
     m_journal->finish();
     m_journal.reset();
     return outcome;
 }
 
-RunOutcome BatchRun::runRows(const BatchPlan& plan, const QList<ListedFile>& listing,
-                             const QByteArray& content) {
-    m_destination = Destination{};
-    m_destination.folder = plan.destinationFolder;
+RunOutcome BatchRun::runRows(Batch& batch, Followed* followed) {
+    const NameMode mode = batch.plan.mode;
     std::unique_ptr<ProgressWindow> progress =
-        m_services.progress.open(plan.mode, [this] { requestStop(); });
-    const qint64 count = qint64(plan.order.size());
+        m_services.progress.open(mode, [this] { requestStop(); });
+    const qint64 count = qint64(batch.plan.order.size());
     progress->setMaximum(progressNumber(count - 1));
     progress->show();
 
     BatchReport report;
-    for (m_iCount = 0; m_iCount < count; ++m_iCount) {
-        if (m_iCount % 2 == 0) m_services.events.yield();
+    // The row's place in the plan's order; a plan made again starts its order afresh.
+    qsizetype position = 0;
+    for (m_iCount = 0; m_iCount < count; ++m_iCount, ++position) {
+        // The window's values change only by its events, and reading them is not free.
+        if (m_iCount % 2 == 0 && m_services.events.yield() && followed != nullptr &&
+            m_stop == Stop::None) {
+            PlanInputs now = inputsOf(followed->window.values(), mode, followed->sourceFolder);
+            if (now != followed->inputs) {
+                followed->inputs = std::move(now);
+                // The new plan looks at the destination as the rows run so far left it.
+                putReplacementsInPlace(report);
+                planRest(batch, position, *followed);
+                position = 0;
+            }
+        }
         if (m_stop != Stop::None) break;
-        const PlanRow& row = plan.rows[size_t(plan.order[size_t(m_iCount)])];
-        runRow(plan, row, listing[row.file], content, report);
+        runRow(batch, batch.plan.rows[size_t(batch.plan.order[size_t(position)])], report);
         if (m_stop == Stop::Unrecorded) break;
         progress->setValue(progressNumber(m_iCount));
     }
-    m_destination = Destination{};
-    return finish(plan.mode, *progress, report);
+    putReplacementsInPlace(report);
+    return finish(mode, *progress, report);
 }
 
-void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFile& file,
-                      const QByteArray& content, BatchReport& report) {
+void BatchRun::planRest(Batch& batch, qsizetype position, Followed& followed) {
+    const BatchPlan& plan = batch.plan;
+    // A name that a row run so far took stays its own, even where the file is gone by now.
+    for (qsizetype k = 0; k < position; ++k) {
+        const PlanRow& row = plan.rows[size_t(plan.order[size_t(k)])];
+        if (row.runs) followed.ranTargets.append(row.target);
+    }
+    std::vector<qsizetype> rest;
+    rest.reserve(plan.order.size() - size_t(position));
+    for (size_t k = size_t(position); k < plan.order.size(); ++k)
+        rest.push_back(plan.rows[size_t(plan.order[k])].file);
+    // Planned in listing order, as the first plan was.
+    std::sort(rest.begin(), rest.end());
+    QList<ListedFile> listing;
+    listing.reserve(qsizetype(rest.size()));
+    for (const qsizetype file : rest) listing.append(batch.listing[file]);
+    batch = planned(listing, followed);
+}
+
+BatchRun::Batch BatchRun::planned(const QList<ListedFile>& listing,
+                                  const Followed& followed) const {
+    Batch batch;
+    batch.listing = listing;
+    const PlanInputs& inputs = followed.inputs;
+    if (followed.mode == NameMode::Dummy) batch.content = DummyContent(inputs.comment);
+    FileSystem& files = m_services.files;
+    if (inputs.destinationText.isEmpty()) {
+        // Emptied during the run: joining an empty folder would write into the root of the
+        // file system, so every row left is skipped.
+        batch.noDestination = true;
+        DestinationState nowhere;
+        nowhere.sourceFolder = withFolderSeparator(followed.sourceFolder);
+        batch.plan = planNames(listing, {}, followed.mode, batch.content, nowhere, files);
+        return batch;
+    }
+    DestinationState destination =
+        readDestination(files, inputs.destinationText, followed.sourceFolder);
+    for (const QString& target : followed.ranTargets) destination.taken.add(target);
+    // Nobody sees this plan: what stands at a name already held is looked at once, by the row.
+    batch.plan = planBatch(listing, inputs.options, batch.content, destination, files,
+                           TargetLook::LeaveToRun);
+    return batch;
+}
+
+void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& report) {
+    const BatchPlan& plan = batch.plan;
+    const ListedFile& file = batch.listing[row.file];
     const QString& entry = file.name;
     if (!file.details) {
         report.addFailed(entry, file.error);
@@ -203,8 +239,12 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
         report.addSkipped(entry, BatchReport::Refusal::UnreadableName);
         return;
     }
+    if (batch.noDestination) {
+        report.addSkipped(entry, BatchReport::Refusal::NoDestination);
+        return;
+    }
     if (!row.runs) {
-        report.addSkipped(entry, plannedRefusal(row.verdict));
+        report.addSkipped(entry, plannedRefusal(plan, row, m_services.files));
         return;
     }
     // The file as it is now, against the file the plan was made from.
@@ -212,17 +252,20 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
     const std::optional<FileDetails> now =
         m_services.files.details(FilePath(plan.sourceFolder, entry), &error);
     if (!now) {
-        report.addFailed(entry, error);
+        report.addFailed(entry, error, otherText(error));
         return;
     }
     if (!now->regular) {
         report.addSkipped(entry, BatchReport::Refusal::SourceNotRegular);
         return;
     }
+    const BatchReport::Refusal changed = batch.shownBeforehand
+                                             ? BatchReport::Refusal::ChangedSincePlan
+                                             : BatchReport::Refusal::ChangedDuringRun;
     if (now->length != file.details->length ||
         now->lastModified.date != file.details->lastModified.date ||
         now->lastModified.time != file.details->lastModified.time) {
-        report.addSkipped(entry, BatchReport::Refusal::ChangedSincePlan);
+        report.addSkipped(entry, changed);
         return;
     }
     if (plan.mode == NameMode::Rename) {
@@ -232,25 +275,24 @@ void BatchRun::runRow(const BatchPlan& plan, const PlanRow& row, const ListedFil
             renameTo(plan.sourceFolder, entry, row.target, report);
         return;
     }
-    // The plan has settled which rows share a target, so no row asks the names' table.
-    quint8 state = 0;
+    const QString& folder = plan.destinationFolder;
     switch (row.verdict) {
-        case Verdict::Replaces:
-            replaceWithDummy(row.target, state, content, entry, report);
-            return;
         case Verdict::Unchanged: {
             // Shown as already there: the file must still hold the dummy's bytes.
             const std::optional<QByteArray> bytes = m_services.files.readFile(
-                FilePath(m_destination.folder, row.target), content.size(), nullptr);
-            if (bytes && *bytes == content)
+                FilePath(folder, row.target), batch.content.size(), nullptr);
+            if (bytes && *bytes == batch.content)
                 report.addDone();
             else
-                report.addSkipped(entry, BatchReport::Refusal::ChangedSincePlan);
+                report.addSkipped(entry, changed);
             return;
         }
         default:
-            // Shown as free: made only while it is, never put over something new.
-            createDummy(row.target, state, content, entry, report);
+            if (row.overwrites)
+                replaceWithDummy(folder, row.target, batch.content, entry, report);
+            else
+                // Shown as free: made only while it is, never put over something new.
+                createDummy(folder, row.target, batch.content, entry, report);
             return;
     }
 }
@@ -277,74 +319,37 @@ RunOutcome BatchRun::finish(NameMode mode, ProgressWindow& progress, const Batch
                : RunOutcome::Incomplete;
 }
 
-void BatchRun::makeDummy(const QString& sourceFolder, const QString& entry,
-                         const QString& dateLabel, const QString& sizeLabel, BatchReport& report) {
-    const QString& destinationText = m_values.destinationFolder;
-    const std::optional<QString> composed = composeName(entry, dateLabel, sizeLabel, report);
-    if (!composed) return;
-    const QString& name = *composed;
-    // The destination can be emptied during a yield; joining an empty folder would write
-    // into the root of the file system.
-    if (destinationText.isEmpty()) {
-        report.addSkipped(entry, BatchReport::Refusal::NoDestination);
-        return;
-    }
-    if (!isSingleFileName(name)) {
-        report.addSkipped(entry, BatchReport::Refusal::InvalidName);
-        return;
-    }
-    useDestination(destinationText, sourceFolder);
-    // One look-up answers every question about the name; a key not yet known is neither. No
-    // step below adds to the table, so the reference stays good.
-    quint8& state = m_destination.names[m_destination.isSource ? name.toCaseFolded() : name];
-    if (state & Destination::kProduced) {
-        report.addSkipped(entry, BatchReport::Refusal::SameTarget);
-        return;
-    }
-    const QByteArray& content = dummyContent(m_values.comment);
-    if (!(state & Destination::kExisting)) {
-        createDummy(name, state, content, entry, report);
-        return;
-    }
-    // In the source folder nothing is replaced, listed or not, whatever its letter case.
-    if (m_destination.isSource) {
-        report.addSkipped(entry, BatchReport::Refusal::WouldReplaceSource);
-        return;
-    }
-    replaceWithDummy(name, state, content, entry, report);
-}
-
-void BatchRun::createDummy(const QString& name, quint8& state, const QByteArray& content,
+void BatchRun::createDummy(const QString& folder, const QString& name, const QByteArray& content,
                            const QString& entry, BatchReport& report) {
-    const QString& folder = m_destination.folder;
     if (!m_journal->willCreate(folder, name, content)) {
         stopUnrecorded(entry, report);
         return;
     }
     const FileError error = m_services.files.createFile(FilePath(folder, name), content);
     if (error == FileError::None) {
-        state |= Destination::kProduced;
         report.addDone();
         return;
     }
-    // A name taken after the folder was first looked at is left alone. Undo must not take
-    // that file for the dummy, so the failure is recorded before the run goes on.
+    const QString why = otherText(error);
+    // A name taken after the plan looked is left alone. Undo must not take that file for the
+    // dummy, so the failure is recorded before the run goes on.
     if (!m_journal->didNotHappen(folder, name)) {
         stopUnrecorded(entry, report);
         return;
     }
-    report.addFailed(entry, error);
+    report.addFailed(entry, error, why);
 }
 
-void BatchRun::replaceWithDummy(const QString& name, quint8& state, const QByteArray& content,
-                                const QString& entry, BatchReport& report) {
-    const FilePath path(m_destination.folder, name);
+void BatchRun::replaceWithDummy(const QString& folder, const QString& name,
+                                const QByteArray& content, const QString& entry,
+                                BatchReport& report) {
+    const FilePath path(folder, name);
     // Looked at before anything opens it: opening a device or a pipe can have effects.
     const Entry target = m_services.files.entry(path);
     switch (target.kind) {
         case EntryKind::Missing:
-            // Gone since the folder was first looked at: the name is free again.
-            createDummy(name, state, content, entry, report);
+            // Gone since the plan looked: the name is free again.
+            createDummy(folder, name, content, entry, report);
             return;
         case EntryKind::Folder:
             report.addSkipped(entry, BatchReport::Refusal::TargetIsFolder);
@@ -365,52 +370,60 @@ void BatchRun::replaceWithDummy(const QString& name, quint8& state, const QByteA
     FileError error = FileError::None;
     const std::optional<QByteArray> old = m_services.files.readFile(path, kLargestReplaced, &error);
     if (!old) {
-        report.addFailed(entry, error);
+        report.addFailed(entry, error, otherText(error));
         return;
     }
     // A catalogue made again costs a read, not a rewrite.
     if (*old == content) {
-        state |= Destination::kProduced;
         report.addDone();
         return;
     }
     const QString temporary = m_journal->temporaryName();
-    if (!m_journal->willReplace(m_destination.folder, name, temporary, target.modified, *old,
-                                content) ||
-        !m_journal->makeDurable()) {
+    if (!m_journal->willReplace(folder, name, temporary, target.modified, *old, content)) {
         stopUnrecorded(entry, report);
         return;
     }
-    error = m_services.files.replaceFile(path, temporary, content, {});
-    if (error == FileError::None) {
-        state |= Destination::kProduced;
-        report.addDone();
+    error = m_services.files.writeReplacement(path, temporary, content);
+    if (error != FileError::None) {
+        const QString why = otherText(error);
+        m_journal->didNotHappen(folder, name);
+        report.addFailed(entry, error, why);
         return;
     }
-    m_journal->didNotHappen(m_destination.folder, name);
-    report.addFailed(entry, error);
+    // Put in place in groups, after one sync of the journal for the whole group.
+    m_pending.push_back({folder, name, temporary, target, entry});
+    m_pendingBytes += old->size();
+    if (m_pending.size() >= kPendingReplacements || m_pendingBytes >= kPendingBytes)
+        putReplacementsInPlace(report);
 }
 
-void BatchRun::renameInPlace(const QString& sourceFolder, const QString& entry,
-                             const FileDetails& details, const QString& dateLabel,
-                             const QString& sizeLabel, BatchReport& report) {
-    // Something else may stand at the listed name by now: only files are renamed.
-    if (!details.regular) {
-        report.addSkipped(entry, BatchReport::Refusal::SourceNotRegular);
-        return;
+void BatchRun::putReplacementsInPlace(BatchReport& report) {
+    if (m_pending.empty()) return;
+    FileSystem& files = m_services.files;
+    const bool durable = m_journal->makeDurable();
+    for (const PendingReplacement& pending : m_pending) {
+        const FilePath path(pending.folder, pending.name);
+        if (!durable) {
+            // The user's old bytes might not survive a power loss: nothing is replaced.
+            files.removeFile(FilePath(pending.folder, pending.temporary));
+            m_journal->didNotHappen(pending.folder, pending.name);
+            continue;
+        }
+        const FileError error = files.commitReplacement(path, pending.temporary, pending.before);
+        if (error == FileError::None) {
+            report.addDone();
+            continue;
+        }
+        const QString why = otherText(error);
+        m_journal->didNotHappen(pending.folder, pending.name);
+        if (error == FileError::AlreadyExists)
+            report.addSkipped(pending.entry, BatchReport::Refusal::ChangedSincePlan);
+        else
+            report.addFailed(pending.entry, error, why);
     }
-    const std::optional<QString> composed = composeName(entry, dateLabel, sizeLabel, report);
-    if (!composed) return;
-    const QString& name = *composed;
-    if (!isSingleFileName(name)) {
-        report.addSkipped(entry, BatchReport::Refusal::InvalidName);
-        return;
-    }
-    if (name == entry) {
-        report.addDone();
-        return;
-    }
-    renameTo(sourceFolder, entry, name, report);
+    if (!durable) stopUnrecorded(m_pending.front().entry, report);
+    m_pending.clear();
+    m_pendingBytes = 0;
 }
 
 void BatchRun::renameTo(const QString& folder, const QString& entry, const QString& name,
@@ -425,59 +438,16 @@ void BatchRun::renameTo(const QString& folder, const QString& entry, const QStri
         report.addDone();
         return;
     }
+    const QString why = otherText(error);
     m_journal->didNotHappen(folder, name);
-    report.addFailed(entry, error);
+    report.addFailed(entry, error, why);
 }
 
-std::optional<QString> BatchRun::composeName(const QString& entry, const QString& dateLabel,
-                                             const QString& sizeLabel, BatchReport& report) {
-    // Most names are their own text, and need no copy to be composed from.
-    if (!filenametext::hasEscapes(entry))
-        return ComposeName(m_options, entry, dateLabel, sizeLabel);
-    const std::optional<QString> text = filenametext::readable(entry);
-    if (!text) {
-        report.addSkipped(entry, BatchReport::Refusal::UnreadableName);
-        return std::nullopt;
-    }
-    return ComposeName(m_options, *text, dateLabel, sizeLabel);
-}
-
-void BatchRun::useDestination(const QString& destinationText, const QString& sourceFolder) {
-    // The window gives the same text from one file to the next, and comparing it is cheap.
-    if (!m_destination.folder.isEmpty() && destinationText == m_destination.text) return;
-    const QString destinationFolder = withFolderSeparator(destinationText);
-    if (destinationFolder == m_destination.folder) {
-        m_destination.text = destinationText;
-        return;
-    }
-    FileSystem& files = m_services.files;
-    Destination destination;
-    destination.text = destinationText;
-    destination.folder = destinationFolder;
-    const std::optional<FolderIdentity> identity = files.folderIdentity(destinationFolder);
-    destination.isSource = identity && identity == files.folderIdentity(sourceFolder);
-    const QStringList names = files.entryNames(destinationFolder);
-    destination.names.reserve(names.size() + m_listedCount);
-    for (const QString& name : names)
-        destination.names[destination.isSource ? name.toCaseFolded() : name] |=
-            Destination::kExisting;
-    m_destination = std::move(destination);
-}
-
-void BatchRun::readWindow(NameMode mode) {
-    m_values = m_services.window.values();
-    m_options = nameOptions(m_values, mode);
+QString BatchRun::otherText(FileError error) const {
+    return error == FileError::Other ? m_services.files.lastOtherErrorText() : QString();
 }
 
 void BatchRun::stopUnrecorded(const QString& entry, BatchReport& report) {
     m_stop = Stop::Unrecorded;
     report.stopUnrecorded(entry);
-}
-
-const QByteArray& BatchRun::dummyContent(const QString& comment) {
-    if (m_content.isEmpty() || comment != m_commentOfContent) {
-        m_content = DummyContent(comment);
-        m_commentOfContent = comment;
-    }
-    return m_content;
 }

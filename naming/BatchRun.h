@@ -2,26 +2,25 @@
 
 #include "naming/BatchPlan.h"
 #include "naming/BatchWindow.h"
-#include "naming/FileLabels.h"
-#include "naming/NameStates.h"
 #include "naming/ProgressWindow.h"
 #include "naming/RunJournal.h"
 #include "naming/RunOutcome.h"
+#include "naming/SourceListing.h"
 #include "platform/DateFormats.h"
 #include "platform/EventYield.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
-#include <optional>
+#include <vector>
 
 class BatchReport;
 
 // Everything the run talks to, passed in so that tests can use fakes.
 struct BatchServices {
-    BatchWindow& window;
     ProgressWindowFactory& progress;
     MessageBox& messages;
     EventYield& events;
@@ -30,16 +29,19 @@ struct BatchServices {
     DateFormats dateFormats;
 };
 
-// The batch run: for every file of the source folder, a dummy file in the destination
-// folder or a rename in place, with a progress window, a yield before every even index
-// and a closing message. Every step is written to the run's journal before it is taken, and
-// nothing that the user did not ask for is replaced.
+// The batch run: plans the files of the source folder and runs the plan's rows, a dummy file
+// in the destination folder or a rename in place for each, with a progress window, a yield
+// before every even index and a closing message. Every step is written to the run's journal
+// before it is taken, and nothing that the plan does not show as replaced is replaced.
 class BatchRun {
 public:
     explicit BatchRun(BatchServices services);
 
-    // Does nothing when a run is already in progress (a Create given during a yield).
-    RunOutcome run();
+    // 作成: plans the folder that window names and runs the plan. After a yield that changed
+    // what the plan depends on (the destination, the naming options, the comment), the rows
+    // not yet run are planned again; the mode and the source folder stay as they were at the
+    // start. Does nothing when a run is already in progress (a Create given during a yield).
+    RunOutcome run(const BatchWindow& window);
 
     // Runs plan as it was shown, on the listing it was made from: its rows in the plan's
     // order with the names it composed, and the rows it marks as not running named as
@@ -62,62 +64,74 @@ public:
 private:
     enum class Stop { None, Cancel, Abandon, Unrecorded };
 
-    // What the run knows of the destination folder in use, gathered when it is first used.
-    struct Destination {
-        QString text;    // as the window gave it
-        QString folder;  // with its separator
-        bool isSource = false;
-        // What is known of a name, by its key: the name, case-folded when the destination is
-        // the source folder. One table, so that each dummy's name is looked up once.
-        enum NameState : quint8 {
-            kExisting = 1,  // it stood there at first use
-            kProduced = 2,  // this run wrote it, or found it already holding the dummy
-        };
-        NameStates names;
+    // What a plan is made from, besides the listing and the mode.
+    struct PlanInputs {
+        NameOptions options;
+        QString destinationText;  // as the window gives it; the source folder in a rename
+        QString comment;          // a dummy's only
+        friend bool operator==(const PlanInputs&, const PlanInputs&) = default;
     };
 
-    RunOutcome runMode(NameMode mode, const QString& sourceFolder, const FolderListing& listing);
-    RunOutcome runRows(const BatchPlan& plan, const QList<ListedFile>& listing,
-                       const QByteArray& content);
-    void runRow(const BatchPlan& plan, const PlanRow& row, const ListedFile& file,
-                const QByteArray& content, BatchReport& report);
+    // The rows still to run and what they were planned from.
+    struct Batch {
+        BatchPlan plan;
+        QList<ListedFile> listing;
+        QByteArray content;
+        bool noDestination = false;    // the destination text was emptied during the run
+        bool shownBeforehand = false;  // the list window's plan, not one made by the run
+    };
+
+    // The window 作成 follows, with the mode, the source folder and the inputs of its plan.
+    struct Followed {
+        const BatchWindow& window;
+        NameMode mode;
+        QString sourceFolder;
+        PlanInputs inputs;
+        QStringList ranTargets;  // targets of the rows run under earlier plans
+    };
+
+    static PlanInputs inputsOf(const FormValues& values, NameMode mode,
+                               const QString& sourceFolder);
+    RunOutcome startRows(Batch& batch, Followed* followed);
+    RunOutcome runRows(Batch& batch, Followed* followed);
+    // Plans again, from the window's values, the rows of batch from position on.
+    void planRest(Batch& batch, qsizetype position, Followed& followed);
+    Batch planned(const QList<ListedFile>& listing, const Followed& followed) const;
+    void runRow(const Batch& batch, const PlanRow& row, BatchReport& report);
     // Starts the journal, or says why it cannot and gives false.
     bool beginJournal(NameMode mode, const QString& sourceFolder, const QString& destinationFolder);
     // Closes the progress window and shows the closing message, unless the program ends.
     RunOutcome finish(NameMode mode, ProgressWindow& progress, const BatchReport& report);
-    void makeDummy(const QString& sourceFolder, const QString& entry, const QString& dateLabel,
-                   const QString& sizeLabel, BatchReport& report);
-    void createDummy(const QString& name, quint8& state, const QByteArray& content,
+    void createDummy(const QString& folder, const QString& name, const QByteArray& content,
                      const QString& entry, BatchReport& report);
-    void replaceWithDummy(const QString& name, quint8& state, const QByteArray& content,
+    void replaceWithDummy(const QString& folder, const QString& name, const QByteArray& content,
                           const QString& entry, BatchReport& report);
-    void renameInPlace(const QString& sourceFolder, const QString& entry,
-                       const FileDetails& details, const QString& dateLabel,
-                       const QString& sizeLabel, BatchReport& report);
+    // Renames the replacements written so far over their targets, once the journal that
+    // holds the targets' old bytes is on the disk.
+    void putReplacementsInPlace(BatchReport& report);
     void renameTo(const QString& folder, const QString& entry, const QString& name,
                   BatchReport& report);
-    // The new name of a listed file from the options in use; none, with the file named as
-    // skipped, when its name reads in no encoding.
-    std::optional<QString> composeName(const QString& entry, const QString& dateLabel,
-                                       const QString& sizeLabel, BatchReport& report);
-    void useDestination(const QString& destinationText, const QString& sourceFolder);
-    // The window's values afresh, and the naming options they give for mode.
-    void readWindow(NameMode mode);
     void stopUnrecorded(const QString& entry, BatchReport& report);
-    const QByteArray& dummyContent(const QString& comment);
+    // The system's words for an error the program does not word itself, else empty; asked
+    // right after the operation that failed.
+    QString otherText(FileError error) const;
 
     BatchServices m_services;
     bool m_running = false;
     Stop m_stop = Stop::None;
     qint64 m_iCount = 0;
-    qint64 m_listedCount = 0;  // files in the run's listing, the most a destination receives
     std::unique_ptr<RunJournal> m_journal;
-    Destination m_destination;
-    FormValues m_values;
-    NameOptions m_options;
 
-    // Caches of values that are usually the same from one file to the next.
-    QString m_commentOfContent;
-    QByteArray m_content;
-    FileLabels m_labels;
+    // Replacements written beside their targets and waiting for one sync of the journal.
+    struct PendingReplacement {
+        QString folder;
+        QString name;
+        QString temporary;
+        Entry before;  // the target when its old bytes were read
+        QString entry;
+    };
+    static constexpr size_t kPendingReplacements = 4096;
+    static constexpr qint64 kPendingBytes = qint64(256) << 20;
+    std::vector<PendingReplacement> m_pending;
+    qint64 m_pendingBytes = 0;
 };

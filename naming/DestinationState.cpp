@@ -10,6 +10,7 @@ DestinationState readDestination(FileSystem& files, const QString& folder,
     const QStringList names = files.entryNames(state.folder);
     state.names.reserve(names.size());
     for (const QString& name : names) state.names.add(name);
+    state.foldsNames = identity && files.foldsNames(state.folder);
     state.maxNameBytes = files.maxNameBytes(state.folder).value_or(state.maxNameBytes);
     return state;
 }

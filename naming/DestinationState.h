@@ -10,9 +10,14 @@
 struct DestinationState {
     QString sourceFolder;  // both with their separator at the end, or empty
     QString folder;
-    bool isSource = false;   // the source folder itself, however it is spelt
+    bool isSource = false;  // the source folder itself, however it is spelt
+    // Names that differ only in letter case or Unicode form are one name there.
+    bool foldsNames = false;
     NameIndex names;         // every entry, hidden files and folders included
     int maxNameBytes = 255;  // the longest name the folder's file system stores
+    // Names that rows already run under an earlier plan of the same run took: a target among
+    // them is left alone as the later of two rows with one name.
+    NameIndex taken;
 };
 
 // Reads folder and tells whether it is sourceFolder. A rename reads the source folder

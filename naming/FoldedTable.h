@@ -1,6 +1,7 @@
 #pragma once
 
 #include "naming/FoldedName.h"
+#include "platform/Prefetch.h"
 
 #include <QStringView>
 
@@ -17,7 +18,7 @@ public:
 
     // Starts loading the slot where a look-up of key begins, for a look-up soon after.
     void prefetch(const FoldedKey& key) const {
-        if (!m_slots.empty()) __builtin_prefetch(&m_slots[key.hash & m_mask]);
+        if (!m_slots.empty()) prefetchForRead(&m_slots[key.hash & m_mask]);
     }
 
     // The item whose name is fold-equal to name, else -1.

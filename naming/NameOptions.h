@@ -19,6 +19,8 @@ struct NameOptions {
     bool AddExtension = false;
     bool SpecifyExtension = false;
     QString ExtensionText;
+
+    friend bool operator==(const NameOptions&, const NameOptions&) = default;
 };
 
 // Dummy when Option1 is selected, else Rename when Option2 is, else None. Of a settings file

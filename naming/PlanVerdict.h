@@ -9,12 +9,14 @@
 
 // What the batch plan expects for one listed file. When several apply, the first of this
 // order wins: Refused, Unchanged (a rename to the file's own name, which changes nothing and
-// so clashes with nothing), TooLong, Merges, CaseClash, FormClash, Exists, Chain, Replaces,
-// Unchanged (a dummy already there), Hidden, Ok. A name that cannot be stored comes first;
-// then the names that clash, among themselves or with the destination, which the options
-// can mend; then what the file system holds at the name; last what is only worth a look.
-// A run skips Refused, TooLong, CaseClash, FormClash and Exists rows, and every Merges row
-// but the first of its group; PlanRow::runs says which.
+// so clashes with nothing), TooLong, Merges, Exists, Chain, Replaces, Unchanged (a dummy
+// already there), CaseClash, FormClash, Hidden, Ok. A name that cannot be stored comes
+// first; then the names that clash, among themselves or with the destination; then what the
+// file system holds at the name; last what is only worth a look. A run skips Refused,
+// TooLong and Exists rows, and every Merges row but the first of its group; PlanRow::runs
+// says which. Names equal but for letter case or Unicode form are one name where the
+// destination's file system folds them (they merge, or find the entry spelt otherwise), and
+// two names elsewhere (CaseClash or FormClash: written, but they collide on FAT or Windows).
 enum class Verdict {
     Ok,         // written (dummy) or renamed
     Unchanged,  // renamed to its own name, or a dummy whose bytes are already there
@@ -29,8 +31,9 @@ enum class Verdict {
     Refused,  // not one file name in its folder, or the file could not be looked at
     TooLong,  // longer in UTF-8 bytes than the destination's file system stores
     Hidden,   // begins with "." although the listed file does not: out of view
-    // Differs from another target or destination entry only in letter case. A rename's own
-    // current name does not count, here or for FormClash.
+    // Differs from another target or destination entry only in letter case, on a destination
+    // that keeps such names apart; the row runs. A rename's own current name does not count,
+    // here or for FormClash.
     CaseClash,
     // The same text as another target or entry once case-folded and normalised to NFC, but
     // not the same once only case-folded: composed and decomposed accents, say.

@@ -117,6 +117,10 @@ public:
     // does not say.
     virtual std::optional<int> maxNameBytes(const QString& folder) = 0;
 
+    // Whether the folder's file system takes names that differ only in letter case or
+    // Unicode form for one and the same name.
+    virtual bool foldsNames(const QString& folder) = 0;
+
     // Last-modified local time, length and kind of a file, following a link, in one look-up.
     virtual std::optional<FileDetails> details(const FilePath& path, FileError* error) = 0;
 
@@ -150,6 +154,10 @@ public:
 
     // Renames within the file system; never replaces an existing file.
     virtual FileError renameNoReplace(const FilePath& from, const FilePath& to) = 0;
+
+    // The system's own words for the last failure of this thread that came back as
+    // FileError::Other, for a message that has no better ones; empty when it has none.
+    virtual QString lastOtherErrorText() const = 0;
 };
 
 // The folder separator that joins a folder path and a file name.

@@ -1,6 +1,13 @@
 #include "platform/PosixErrors.h"
 
 #include <cerrno>
+#include <cstring>
+
+namespace {
+
+thread_local int t_lastOther = 0;
+
+}  // namespace
 
 FileError fromErrno(int code) {
     switch (code) {
@@ -28,6 +35,14 @@ FileError fromErrno(int code) {
         case ENXIO:
             return FileError::NotARegularFile;
         default:
+            t_lastOther = code;
             return FileError::Other;
     }
+}
+
+QString lastOtherErrorText() {
+    if (t_lastOther == 0) return {};
+    char buffer[256] = {};
+    // The GNU form: it gives either buffer or a text of its own.
+    return QString::fromLocal8Bit(::strerror_r(t_lastOther, buffer, sizeof buffer));
 }

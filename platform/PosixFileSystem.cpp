@@ -2,6 +2,7 @@
 
 #include "platform/FileNameText.h"
 #include "platform/FolderIdentityOf.h"
+#include "platform/NameFolding.h"
 #include "platform/NameOrder.h"
 #include "platform/PosixErrors.h"
 
@@ -207,6 +208,10 @@ std::optional<int> PosixFileSystem::maxNameBytes(const QString& folder) {
     return int(std::min(limit, long(std::numeric_limits<int>::max())));
 }
 
+bool PosixFileSystem::foldsNames(const QString& folder) {
+    return ::foldsNames(filenametext::toBytes(folder));
+}
+
 std::optional<FileDetails> PosixFileSystem::details(const FilePath& path, FileError* error) {
     struct stat st {};
     const Located file = locate(path, m_name);
@@ -355,4 +360,8 @@ FileError PosixFileSystem::renameNoReplace(const FilePath& from, const FilePath&
         return fromErrno(code);
     }
     return FileError::None;
+}
+
+QString PosixFileSystem::lastOtherErrorText() const {
+    return ::lastOtherErrorText();
 }

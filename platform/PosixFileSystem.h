@@ -26,6 +26,7 @@ public:
     QStringList entryNames(const QString& folder) override;
     std::optional<FolderIdentity> folderIdentity(const QString& folder) override;
     std::optional<int> maxNameBytes(const QString& folder) override;
+    bool foldsNames(const QString& folder) override;
     std::optional<FileDetails> details(const FilePath& path, FileError* error) override;
     Entry entry(const FilePath& path) override;
     std::optional<QByteArray> readFile(const FilePath& path, qint64 limit,
@@ -39,6 +40,7 @@ public:
                                 const Entry& before) override;
     FileError removeFile(const FilePath& path) override;
     FileError renameNoReplace(const FilePath& from, const FilePath& to) override;
+    QString lastOtherErrorText() const override;
 
 private:
     // A path as a folder descriptor and a name relative to it, whose bytes stay in the buffer

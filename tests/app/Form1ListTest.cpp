@@ -117,7 +117,7 @@ TEST_F(Form1List, TheListFollowsTheWindowsValues) {
 }
 
 TEST_F(Form1List, RunFromTheListRenamesAChainInItsOrderAndCanBeUndone) {
-    // Create takes the files in the listing's order: a.doc finds R_a.doc still taken.
+    // Create runs the same plan: R_a.doc moves away before a.doc takes its name.
     TempFolder alone;
     for (TempFolder* folder : {&alone, &source}) {
         folder->addFile(u"a.doc"_s);
@@ -129,7 +129,7 @@ TEST_F(Form1List, RunFromTheListRenamesAChainInItsOrderAndCanBeUndone) {
         ui.txtPass->setText(alone.path());
         renameWithHead(w, u"R"_s);
         QTest::mouseClick(ui.Command1, Qt::LeftButton);
-        EXPECT_EQ(alone.entries(), (QStringList{u"R_R_a.doc"_s, u"a.doc"_s}));
+        EXPECT_EQ(alone.entries(), (QStringList{u"R_R_a.doc"_s, u"R_a.doc"_s}));
         harness.window.reset();
     }
 

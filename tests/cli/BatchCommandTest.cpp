@@ -268,9 +268,8 @@ TEST_F(BatchCommandTest, ARunOfTheWindowIsUndoneFromTheCommandLine) {
         HookedEvents events;
         PosixFileSystem files;
         JournalStore journals(state.filePath(u"Brindle/runs"_s));
-        BatchRun(BatchServices{window, progress, messages, events, files, journals,
-                               japaneseDateFormats()})
-            .run();
+        BatchRun(BatchServices{progress, messages, events, files, journals, japaneseDateFormats()})
+            .run(window);
     }
     ASSERT_EQ(destination.read(u"a.txt"_s), "\r\n");
     const Result undone = batch({u"--undo"_s});

@@ -213,8 +213,8 @@ TEST_F(ProgressRunTest, CancelButtonStopsTheRunBeforeTheNextFile) {
             EXPECT_TRUE(cancel->isEnabled());
             EXPECT_EQ(barText(dialog), barBefore);
         };
-        BatchRun run({window, progress, messages, yield, files, journals, japaneseDateFormats()});
-        run.run();
+        BatchRun run({progress, messages, yield, files, journals, japaneseDateFormats()});
+        run.run(window);
 
         EXPECT_TRUE(clicked);
         const TempFolder& made = c.mode == NameMode::Dummy ? to : from;
@@ -236,8 +236,8 @@ TEST_F(ProgressRunTest, CloseBoxClosesTheWindowButTheRunGoesOn) {
         }
         visibleAtYields << int(progressWindows(true).size());
     };
-    BatchRun run({window, progress, messages, events, files, journals, japaneseDateFormats()});
-    run.run();
+    BatchRun run({progress, messages, events, files, journals, japaneseDateFormats()});
+    run.run(window);
 
     EXPECT_EQ(visibleAtYields, (QList<int>{0, 0, 0}));
     EXPECT_EQ(processed().size(), 5);
@@ -269,8 +269,8 @@ TEST_F(ProgressRunTest, TwoFilesFillTheBar) {
         if (QWidget* dialog = visibleProgressWindow(NameMode::Dummy))
             observed.calls << barText(dialog);
     };
-    BatchRun run({window, observed, messages, events, files, journals, japaneseDateFormats()});
-    run.run();
+    BatchRun run({observed, messages, events, files, journals, japaneseDateFormats()});
+    run.run(window);
 
     EXPECT_EQ(observed.calls, (QStringList{QStringLiteral("max 1"), QStringLiteral("show"),
                                            QStringLiteral("bar 0/0..1"), QStringLiteral("value 0"),
@@ -285,8 +285,8 @@ TEST_F(ProgressRunTest, SecondRunGetsANewWindowWithAnEmptyBar) {
     events.action = [&](int index) {
         if (index == 0) first = visibleProgressWindow(NameMode::Dummy);
     };
-    BatchRun run({window, progress, messages, events, files, journals, japaneseDateFormats()});
-    run.run();
+    BatchRun run({progress, messages, events, files, journals, japaneseDateFormats()});
+    run.run(window);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(first.isNull()) << "the first run's window was not destroyed";
 
@@ -301,9 +301,8 @@ TEST_F(ProgressRunTest, SecondRunGetsANewWindowWithAnEmptyBar) {
         windowsAtStart = int(progressWindows(false).size());
         if (QWidget* dialog = visibleProgressWindow(NameMode::Dummy)) barAtStart = barText(dialog);
     };
-    BatchRun secondRun(
-        {window, progress, messages, secondEvents, files, journals, japaneseDateFormats()});
-    secondRun.run();
+    BatchRun secondRun({progress, messages, secondEvents, files, journals, japaneseDateFormats()});
+    secondRun.run(window);
     EXPECT_EQ(windowsAtStart, 1);
     EXPECT_EQ(barAtStart, u"bar 0/0..1");
 }

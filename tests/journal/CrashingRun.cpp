@@ -61,8 +61,7 @@ int main(int argc, char* argv[]) {
     HookedEvents events;
     PosixFileSystem files;
     JournalStore journals(args[4]);
-    BatchRun run(
-        BatchServices{window, progress, messages, events, files, journals, japaneseDateFormats()});
-    run.run();
+    BatchRun run(BatchServices{progress, messages, events, files, journals, japaneseDateFormats()});
+    run.run(window);
     return 0;
 }

@@ -91,7 +91,7 @@ TEST_F(UndoProcessTest, AnUndoKilledAtAnyMomentIsCompletedByTheNext) {
         window.form.head = QStringLiteral("R");
         window.form.sourceFolder = from.path();
         window.form.destinationFolder = to.path();
-        ASSERT_EQ(run.run(), RunOutcome::Complete);
+        ASSERT_EQ(run.run(window), RunOutcome::Complete);
         const QString id = journals.runs().first().id;
 
         QProcess child;
@@ -126,7 +126,7 @@ TEST_F(UndoProcessTest, AJournalOfAGigabyteIsUndoneInLittleMemory) {
         source.addFile(QStringLiteral("f%1.doc").arg(i));
         destination.addFile(QStringLiteral("f%1.txt").arg(i), bytes);
     }
-    ASSERT_EQ(run.run(), RunOutcome::Complete);
+    ASSERT_EQ(run.run(window), RunOutcome::Complete);
     const QString id = journals.runs().first().id;
     ASSERT_GT(QFileInfo(journalFolder.path() + u'/' + id + QStringLiteral(".journal")).size(),
               qint64(1) << 30);

@@ -40,7 +40,7 @@ TEST_F(UndoRunTest, UndoRemovesCreatedDummiesAndRestoresReplacedFiles) {
     const QByteArray own(50000, 'r');
     destination.addFile(QStringLiteral("report.txt"), own);
     for (const char* name : {"a.doc", "report.doc"}) source.addFile(QString::fromLatin1(name));
-    run.run();
+    run.run(window);
     ASSERT_EQ(destination.read(QStringLiteral("report.txt")), QByteArray("dummy\r\n"));
 
     EXPECT_EQ(undoLast(), RunOutcome::Complete);
@@ -60,7 +60,7 @@ TEST_F(UndoRunTest, UndoLeavesEverythingThatChangedSinceTheRunAndNamesIt) {
     destination.addFile(QStringLiteral("kept.txt"), "old");
     for (const char* name : {"edited.doc", "kept.doc", "gone.doc", "fine.doc"})
         source.addFile(QString::fromLatin1(name));
-    run.run();
+    run.run(window);
     destination.addFile(QStringLiteral("edited.txt"), "the user's own words");
     destination.addFile(QStringLiteral("kept.txt"), "edited after the run");
     QFile::remove(destination.filePath(QStringLiteral("gone.txt")));
@@ -84,7 +84,7 @@ TEST_F(UndoRunTest, UndoRenamesBackOnlyToAFreeName) {
     window.setMode(NameMode::Rename);
     window.form.addHead = 1;
     window.form.head = QStringLiteral("R");
-    run.run();
+    run.run(window);
     ASSERT_EQ(source.entries(), (QStringList{QStringLiteral("R_README"), QStringLiteral("R_a.doc"),
                                              QStringLiteral("R_b.doc")}));
     source.addFile(QStringLiteral("b.doc"), "a newcomer");
@@ -106,7 +106,7 @@ TEST_F(UndoRunTest, NamesThatAreNotUtf8AreComposedFromCodePage932AndUndoneToThei
     source.addFileNamed("a.doc", "a");
     const QList<QByteArray> before = source.entryBytes();
 
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.entryBytes(),
               (QList<QByteArray>{"a.txt", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.txt"}));
     EXPECT_TRUE(lastMessage().contains(u"：ファイル名の文字コードを読めません"));
@@ -115,7 +115,7 @@ TEST_F(UndoRunTest, NamesThatAreNotUtf8AreComposedFromCodePage932AndUndoneToThei
     window.setMode(NameMode::Rename);
     window.form.addHead = 1;
     window.form.head = QStringLiteral("R");
-    run.run();
+    run.run(window);
     EXPECT_EQ(
         source.entryBytes(),
         (QList<QByteArray>{"R_a.doc", "R_\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.doc", unreadable}));
@@ -125,7 +125,7 @@ TEST_F(UndoRunTest, NamesThatAreNotUtf8AreComposedFromCodePage932AndUndoneToThei
 
 TEST_F(UndoRunTest, CancelledUndoStaysUndoableAndFinishesLater) {
     for (int i = 0; i < 6; ++i) source.addFile(QStringLiteral("f%1.doc").arg(i));
-    run.run();
+    run.run(window);
     events.count = 0;
     events.onYield = [this](int count) {
         if (count == 1) progress.cancel();
@@ -265,15 +265,15 @@ TEST_F(UndoRunTest, TheStoreKeepsTheNewestRunsAndMarksUndoneOnes) {
     source.addFile(QStringLiteral("a.doc"));
     // A run that changes nothing leaves no journal.
     window.form.comment = QStringLiteral("same");
-    run.run();
-    run.run();
+    run.run(window);
+    run.run(window);
     EXPECT_EQ(journals.runs().size(), 1);
     for (int i = 0; i < JournalStore::kKeptRuns + 2; ++i) {
         window.form.comment = QString::number(i);
-        run.run();
+        run.run(window);
     }
     // Nor does it take an older run out of a full history.
-    run.run();
+    run.run(window);
     const QList<JournalRun> runs = journals.runs();
     ASSERT_EQ(runs.size(), JournalStore::kKeptRuns);
     for (qsizetype i = 1; i < runs.size(); ++i) EXPECT_GT(runs[i - 1].id, runs[i].id);

@@ -21,7 +21,7 @@ protected:
     // Runs with this comment and gives the new run's id.
     QString runWith(const QString& comment) {
         window.form.comment = comment;
-        run.run();
+        run.run(window);
         return journals.runs().first().id;
     }
 
@@ -78,7 +78,7 @@ TEST_F(UndoSafetyTest, TwoRunsOverOneFileComeBackInEitherOrder) {
 TEST_F(UndoSafetyTest, ALiveRunIsOffLimits) {
     window.form.comment = QStringLiteral("older");
     source.addFile(QStringLiteral("a.doc"));
-    run.run();
+    run.run(window);
     const QString older = journals.runs().first().id;
     QString error;
     std::unique_ptr<RunJournal> live =
@@ -99,7 +99,7 @@ TEST_F(UndoSafetyTest, ALiveRunIsOffLimits) {
     EXPECT_TRUE(destination.exists(QStringLiteral("b.txt")));
 
     source.addFile(QStringLiteral("c.doc"));
-    EXPECT_EQ(run.run(), RunOutcome::NotStarted);
+    EXPECT_EQ(run.run(window), RunOutcome::NotStarted);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("別の実行"))) << lastMessage().toStdString();
     EXPECT_FALSE(destination.exists(QStringLiteral("c.txt")));
 

@@ -1,5 +1,6 @@
 #include "naming/BatchPlan.h"
 #include "platform/PosixFileSystem.h"
+#include "tests/support/FoldingFileSystem.h"
 #include "tests/support/RecordingFileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -87,14 +88,17 @@ protected:
         options.Separator = u"_"_s;
     }
 
-    // Reads the source folder and the destination as the window does, then plans.
-    BatchPlan planInto(const QString& folder, NameMode mode) {
+    // Reads the source folder and the destination as the window does, then plans; through
+    // folding, as a destination that folds names would be read.
+    BatchPlan planInto(const QString& folder, NameMode mode, bool folds = false) {
+        RecordingFileSystem& used = folds ? folding : files;
         FileError error = FileError::Other;
-        listing = gatherListing(files, source.path(), formats, &error);
+        listing = gatherListing(used, source.path(), formats, &error);
         EXPECT_EQ(error, FileError::None);
-        destination = readDestination(files, folder, source.path());
+        destination = readDestination(used, folder, source.path());
+        EXPECT_EQ(destination.foldsNames, folds);
         options.Mode = mode;
-        BatchPlan plan = planBatch(listing, options, content, destination, files);
+        BatchPlan plan = planBatch(listing, options, content, destination, used);
         expectCountsMatchRows(plan);
         return plan;
     }
@@ -108,6 +112,7 @@ protected:
     TempFolder source;
     TempFolder target;
     RecordingFileSystem files;
+    FoldingFileSystem folding;
     NameOptions options;
     const DateFormats formats = japaneseDateFormats();
     const QByteArray content = QByteArrayLiteral("stub\r\n");
@@ -183,15 +188,16 @@ TEST_F(BatchPlanTest, DummyVerdictsFollowWhatStandsAtEachName) {
                               u"- dup.xls → dup.txt merges",
                               u"- held.doc → held.txt merges",
                               u"- held.xls → held.txt merges",
-                              u"- Mix.doc → Mix.txt case-clash",
-                              u"- mix.doc → mix.txt case-clash",
-                              u"- R.doc → R.txt case-clash",
-                              u"- r.doc → r.txt merges",
+                              // Kept apart here, but they collide on FAT or Windows.
+                              u"+ Mix.doc → Mix.txt case-clash",
+                              u"+ mix.doc → mix.txt case-clash",
+                              u"+ R.doc → R.txt case-clash",
+                              u"+ r.doc → r.txt merges",
                               u"- r.xls → r.txt merges",
-                              u"- case.doc → case.txt case-clash",
-                              u"- \u00e9.doc → \u00e9.txt form-clash",
-                              u"- \u00fc.doc → \u00fc.txt form-clash",
-                              u"- u\u0308.doc → u\u0308.txt form-clash",
+                              u"+ case.doc → case.txt case-clash",
+                              u"+ \u00e9.doc → \u00e9.txt form-clash",
+                              u"+ \u00fc.doc → \u00fc.txt form-clash",
+                              u"+ u\u0308.doc → u\u0308.txt form-clash",
                           })));
     // Only files of the dummy's length are read; nothing that is not a regular file.
     EXPECT_EQ(sorted(files.read),
@@ -219,8 +225,8 @@ TEST_F(BatchPlanTest, DummiesInTheSourceFolderReplaceNothing) {
     const BatchPlan plain = planInto(alias, NameMode::Dummy);
     EXPECT_TRUE(destination.isSource);
     EXPECT_EQ(rows(plain), sorted(strings({
-                               u"- notes.doc → notes.txt case-clash",
-                               u"- Notes.TXT → Notes.txt case-clash",
+                               u"+ notes.doc → notes.txt case-clash",
+                               u"+ Notes.TXT → Notes.txt case-clash",
                                u"+ photo.jpg → photo.txt ok",
                                u"- data.doc → data.txt exists",
                            })));
@@ -231,8 +237,8 @@ TEST_F(BatchPlanTest, DummiesInTheSourceFolderReplaceNothing) {
     const BatchPlan hidden = planInto(source.path() + u'/', NameMode::Dummy);
     EXPECT_TRUE(destination.isSource);
     EXPECT_EQ(rows(hidden), sorted(strings({
-                                u"- notes.doc → .notes.txt case-clash",
-                                u"- Notes.TXT → .Notes.txt case-clash",
+                                u"+ notes.doc → .notes.txt case-clash",
+                                u"+ Notes.TXT → .Notes.txt case-clash",
                                 // Even a file that holds the dummy's bytes stays untouched.
                                 u"- photo.jpg → .photo.txt exists",
                                 u"+ data.doc → .data.txt hidden",
@@ -260,19 +266,59 @@ TEST_F(BatchPlanTest, RenamesWaitForTheFilesThatFreeTheirNames) {
                               // A chain whose end is taken, or skipped, frees nothing.
                               u"- p.doc → X_p.doc exists",
                               u"- X_p.doc → X_X_p.doc exists",
-                              u"- q.doc → X_q.doc exists",
-                              u"- X_q.doc → X_X_q.doc exists",
-                              u"- X_X_q.doc → X_X_X_q.doc case-clash",
-                              u"- cc.doc → X_cc.doc case-clash",
-                              u"- \u00e9.doc → X_\u00e9.doc form-clash",
+                              // A clash of case or form alone blocks nothing here.
+                              u"+ q.doc → X_q.doc chain",
+                              u"+ X_q.doc → X_X_q.doc chain",
+                              u"+ X_X_q.doc → X_X_X_q.doc case-clash",
+                              u"+ cc.doc → X_cc.doc case-clash",
+                              u"+ \u00e9.doc → X_\u00e9.doc form-clash",
                           })));
     EXPECT_EQ(
         namesInOrder(plan, listing),
         strings({u"a.doc", u"X_X_X_b.doc", u"X_X_b.doc", u"X_b.doc", u"b.doc", u"c.doc", u"cc.doc",
-                 u"p.doc", u"q.doc", u"X_p.doc", u"X_q.doc", u"X_X_q.doc", u"\u00e9.doc"}));
+                 u"p.doc", u"X_X_q.doc", u"X_q.doc", u"q.doc", u"X_p.doc", u"\u00e9.doc"}));
     EXPECT_EQ(planSummary(plan),
-              u"13 件：リネーム 2、使用中 5、順序調整 3、大文字小文字 2、文字の正規化 1"_s);
+              u"13 件：リネーム 2、使用中 3、順序調整 5、大文字小文字 2、文字の正規化 1"_s);
     EXPECT_TRUE(files.read.isEmpty());
+}
+
+// Where the destination folds names, names equal but for case or form are one name: targets
+// merge, and an entry spelt otherwise is the target itself.
+TEST_F(BatchPlanTest, AFoldingDestinationTakesNamesEqualButForCaseAsOne) {
+    addSources({u"Mix.doc", u"mix.doc", u"case.doc", u"kept.doc", u"\u00fc.doc", u"u\u0308.doc",
+                u"\u00e9.doc", u"new.doc"});
+    target.addFile(u"CASE.TXT"_s, "the user's own");
+    target.addFile(u"KEPT.txt"_s, content);
+    makeFolder(target, u"e\u0301.TXT"_s);
+
+    const BatchPlan plan = planInto(target.path(), NameMode::Dummy, true);
+    EXPECT_EQ(rows(plan), sorted(strings({
+                              u"+ Mix.doc → Mix.txt merges",
+                              u"- mix.doc → mix.txt merges",
+                              u"+ case.doc → case.txt replaces",
+                              u"+ kept.doc → kept.txt unchanged",
+                              // The decomposed spelling is listed first.
+                              u"- \u00fc.doc → \u00fc.txt merges",
+                              u"+ u\u0308.doc → u\u0308.txt merges",
+                              u"- \u00e9.doc → \u00e9.txt exists",
+                              u"+ new.doc → new.txt ok",
+                          })));
+}
+
+// A rename into a folding folder: another spelling of a listed name waits for that file, and a
+// change of letter case alone is the file's own name.
+TEST_F(BatchPlanTest, AFoldingFolderChainsRenamesOnEverySpelling) {
+    addSources({u"a.doc", u"B.doc", u"x_a.doc"});
+    makeFolder(source, u"X_b.DOC"_s);
+    options.AddHead = true;
+    options.HeadText = u"X"_s;
+    const BatchPlan plan = planInto(source.path(), NameMode::Rename, true);
+    EXPECT_EQ(rows(plan), sorted(strings({
+                              u"+ a.doc → X_a.doc chain",
+                              u"- B.doc → X_B.doc exists",
+                              u"+ x_a.doc → X_x_a.doc ok",
+                          })));
+    EXPECT_EQ(namesInOrder(plan, listing), strings({u"x_a.doc", u"a.doc", u"B.doc"}));
 }
 
 // Names given directly, for what the options cannot compose: a cycle, a file that keeps its

@@ -1,9 +1,11 @@
 #include "journal/JournalStore.h"
 #include "naming/BatchRun.h"
 #include "platform/CodePage932.h"
+#include "platform/PosixErrors.h"
 #include "platform/PosixFileSystem.h"
 #include "tests/settings/WriteFailures.h"
 #include "tests/support/BatchFakes.h"
+#include "tests/support/RecordingFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDateTime>
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <functional>
 #include <map>
@@ -119,8 +124,7 @@ protected:
     PosixFileSystem files;
     TempFolder journalFolder;
     JournalStore journals{journalFolder.path()};
-    BatchRun run{
-        BatchServices{window, progress, messages, events, files, journals, japaneseDateFormats()}};
+    BatchRun run{BatchServices{progress, messages, events, files, journals, japaneseDateFormats()}};
 };
 
 void setModified(const QString& path, const QDateTime& when) {
@@ -146,7 +150,7 @@ TEST_F(BatchRunTest, ProgressAndYieldsFollowTheListing) {
         window.form.sourceFolder = folder.path();
         journal.events.clear();
         messages.shown.clear();
-        run.run();
+        run.run(window);
         EXPECT_EQ(journal.events, c.events) << c.files << " files";
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].text, QStringLiteral("ダミー作成完了！"));
@@ -165,7 +169,7 @@ TEST_F(BatchRunTest, DummyHoldsTheCommentInCodePage932AndOneLineEnd) {
     source.addFile(QStringLiteral("report.doc"));
     for (const auto& [comment, bytes] : cases) {
         window.form.comment = comment;
-        run.run();
+        run.run(window);
         EXPECT_EQ(destination.read(QStringLiteral("report.txt")), bytes);
     }
 }
@@ -175,7 +179,7 @@ TEST_F(BatchRunTest, SourcesOfOneTargetWriteTheFirstAndNameTheOthers) {
     source.addFile(QStringLiteral("a.xls"));
     window.form.comment = QStringLiteral("first");
     events.atIndex[0] = [this] { window.form.comment = QStringLiteral("second"); };
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("a.txt")});
     EXPECT_EQ(destination.read(QStringLiteral("a.txt")), QByteArray("second\r\n"));
     EXPECT_TRUE(messages.shown.last().text.contains(
@@ -187,7 +191,7 @@ TEST_F(BatchRunTest, DestinationWithOrWithoutSeparatorGivesTheSameTargets) {
     for (const QString& text : QStringList{destination.path(), destination.path() + u'/'}) {
         QFile::remove(destination.filePath(QStringLiteral("x.txt")));
         window.form.destinationFolder = text;
-        run.run();
+        run.run(window);
         EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("x.txt")})
             << text.toStdString();
     }
@@ -214,7 +218,7 @@ TEST_F(BatchRunTest, ChecksStopTheRunWithTheirMessages) {
         window.form.destinationFolder = c.emptyDestination ? QString() : destination.path();
         journal.events.clear();
         messages.shown.clear();
-        run.run();
+        run.run(window);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(journal.events.isEmpty());
         } else {
@@ -235,7 +239,7 @@ TEST_F(BatchRunTest, RenameInPlaceWithTheDateAndNoDestination) {
     window.setMode(NameMode::Rename);
     window.form.destinationFolder.clear();
     window.form.addDate = 1;
-    run.run();
+    run.run(window);
     EXPECT_EQ(source.entries(), QStringList{QStringLiteral("report_2002年5月20日.doc")});
     EXPECT_EQ(journal.events.first(), QStringLiteral("open Dialog1"));
     EXPECT_EQ(messages.shown.last().text, QStringLiteral("リネーム完了！"));
@@ -246,7 +250,7 @@ TEST_F(BatchRunTest, RenameToTheSameNameIsAHarmlessNoOp) {
     source.addFile(QStringLiteral("a.doc"), "A");
     source.addFile(QStringLiteral("notes."), "N");
     window.setMode(NameMode::Rename);
-    run.run();
+    run.run(window);
     EXPECT_EQ(source.entries(), (QStringList{QStringLiteral("a.doc"), QStringLiteral("notes.")}));
     EXPECT_EQ(messages.shown.last().text, QStringLiteral("リネーム完了！"));
 }
@@ -255,12 +259,12 @@ TEST_F(BatchRunTest, HiddenFilesAndFoldersAreLeftAlone) {
     source.addFile(QStringLiteral(".hidden.doc"));
     source.addFile(QStringLiteral("seen.doc"));
     QDir(source.path()).mkdir(QStringLiteral("sub.folder"));
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("seen.txt")});
     window.setMode(NameMode::Rename);
     window.form.addHead = 1;
     window.form.head = QStringLiteral("R");
-    run.run();
+    run.run(window);
     EXPECT_EQ(source.entries(),
               (QStringList{QStringLiteral(".hidden.doc"), QStringLiteral("R_seen.doc"),
                            QStringLiteral("sub.folder")}));
@@ -274,12 +278,45 @@ TEST_F(BatchRunTest, OptionChangedDuringAYieldAppliesFromTheNextFile) {
         window.form.head = QStringLiteral("D");
         window.form.comment = QStringLiteral("later");
     };
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.entries(),
               (QStringList{QStringLiteral("D_f2.txt"), QStringLiteral("D_f3.txt"),
                            QStringLiteral("f0.txt"), QStringLiteral("f1.txt")}));
     EXPECT_EQ(destination.read(QStringLiteral("f1.txt")), QByteArray("\r\n"));
     EXPECT_EQ(destination.read(QStringLiteral("D_f2.txt")), QByteArray("later\r\n"));
+}
+
+// Planned again after the yield, a.xls still shares its name with a.doc, which ran before:
+// a.doc's dummy is not replaced by the later one.
+TEST_F(BatchRunTest, ANameTakenBeforeAChangeStaysTakenAfterIt) {
+    for (const char* name : {"a.doc", "a.e.doc", "a.xls"})
+        source.addFile(QString::fromLatin1(name));
+    window.form.comment = QStringLiteral("first");
+    events.atIndex[2] = [this] { window.form.comment = QStringLiteral("second"); };
+    run.run(window);
+    EXPECT_EQ(destination.entries(),
+              (QStringList{QStringLiteral("a.e.txt"), QStringLiteral("a.txt")}));
+    EXPECT_EQ(destination.read(QStringLiteral("a.txt")), QByteArray("first\r\n"));
+    const QString text = messages.shown.last().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("a.xls：ほかのファイルと同じ名前になります")));
+    EXPECT_TRUE(text.contains(QStringLiteral("完了 2 件、失敗 0 件、スキップ 1 件")));
+}
+
+// A rename chain planned again: the rows left are judged against the folder as it is now.
+TEST_F(BatchRunTest, ARenamePlannedAgainMeetsTheFolderAsItIsNow) {
+    for (const char* name : {"a.doc", "b.doc", "c.doc", "Y_c.doc"})
+        source.addFile(QString::fromLatin1(name), name);
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = QStringLiteral("X");
+    events.atIndex[2] = [this] { window.form.head = QStringLiteral("Y"); };
+    run.run(window);
+    // Y_c.doc is renamed to Y_Y_c.doc before c.doc takes its name.
+    EXPECT_EQ(source.entries(),
+              (QStringList{QStringLiteral("X_a.doc"), QStringLiteral("X_b.doc"),
+                           QStringLiteral("Y_Y_c.doc"), QStringLiteral("Y_c.doc")}));
+    EXPECT_EQ(source.read(QStringLiteral("Y_c.doc")), QByteArray("c.doc"));
+    EXPECT_EQ(messages.shown.last().text, QStringLiteral("リネーム完了！"));
 }
 
 TEST_F(BatchRunTest, CancelStopsBeforeTheNextFile) {
@@ -305,7 +342,7 @@ TEST_F(BatchRunTest, CancelStopsBeforeTheNextFile) {
             journal.onCancel();
         };
         messages.shown.clear();
-        run.run();
+        run.run(window);
         EXPECT_EQ(target.entries(), c.written) << "cancel at " << c.cancelAt;
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].text, QStringLiteral("ダミー作成完了！"));
@@ -314,14 +351,14 @@ TEST_F(BatchRunTest, CancelStopsBeforeTheNextFile) {
     events.atIndex.clear();
     TempFolder target;
     window.form.destinationFolder = target.path();
-    run.run();
+    run.run(window);
     EXPECT_EQ(target.entries().size(), 6);
 }
 
 TEST_F(BatchRunTest, CreateDuringAYieldIsIgnored) {
     source.addFile(QStringLiteral("only.doc"));
-    events.atIndex[0] = [this] { run.run(); };
-    run.run();
+    events.atIndex[0] = [this] { run.run(window); };
+    run.run(window);
     EXPECT_EQ(journal.events.count(QStringLiteral("open Dialog")), 1);
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_FALSE(run.isRunning());
@@ -330,7 +367,7 @@ TEST_F(BatchRunTest, CreateDuringAYieldIsIgnored) {
 TEST_F(BatchRunTest, AbandonEndsTheRunWithoutAMessage) {
     for (int i = 0; i < 4; ++i) source.addFile(QStringLiteral("f%1.doc").arg(i));
     events.atIndex[2] = [this] { run.abandon(); };
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.entries(),
               (QStringList{QStringLiteral("f0.txt"), QStringLiteral("f1.txt")}));
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -339,7 +376,7 @@ TEST_F(BatchRunTest, AbandonEndsTheRunWithoutAMessage) {
 
 TEST_F(BatchRunTest, MissingSourceFolderEndsBeforeTheProgressWindow) {
     window.form.sourceFolder = source.filePath(QStringLiteral("gone"));
-    run.run();
+    run.run(window);
     EXPECT_EQ(journal.events, QStringList{QStringLiteral("message")});
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
     EXPECT_TRUE(messages.shown[0].text.contains(window.form.sourceFolder));
@@ -351,7 +388,7 @@ TEST_F(BatchRunTest, FailuresAreReportedAndTheRunGoesOn) {
 
     // A destination that cannot be written: every file fails, the run goes through.
     window.form.destinationFolder = destination.filePath(QStringLiteral("missing"));
-    run.run();
+    run.run(window);
     EXPECT_EQ(journal.events.count(QStringLiteral("value 3")), 1);
     const MessageRequest unwritable = messages.shown.last();
     EXPECT_EQ(unwritable.icon, MessageIcon::Warning);
@@ -362,26 +399,54 @@ TEST_F(BatchRunTest, FailuresAreReportedAndTheRunGoesOn) {
     // A file removed during a yield fails alone.
     window.form.destinationFolder = destination.path();
     events.atIndex[2] = [this] { QFile::remove(source.filePath(QStringLiteral("c.doc"))); };
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.entries(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"),
                                                   QStringLiteral("d.txt")}));
     EXPECT_TRUE(messages.shown.last().text.contains(
         QStringLiteral("c.doc：ファイルまたはフォルダが見つかりません")));
 }
 
-TEST_F(BatchRunTest, RenameNeverReplacesATakenName) {
+// A file system that refuses one name as a FAT drive refuses a ":".
+class RefusingFileSystem : public RecordingFileSystem {
+public:
+    FileError createFile(const FilePath& path, const QByteArray& content) override {
+        if (path.name == u"b.txt") return fromErrno(EINVAL);
+        return RecordingFileSystem::createFile(path, content);
+    }
+};
+
+TEST_F(BatchRunTest, AFailureTheProgramDoesNotWordShowsTheSystemsText) {
+    source.addFile(QStringLiteral("a.doc"));
+    source.addFile(QStringLiteral("b.doc"));
+    RefusingFileSystem refusing;
+    BatchRun refused(
+        BatchServices{progress, messages, events, refusing, journals, japaneseDateFormats()});
+    refused.run(window);
+    const QString text = messages.shown.last().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("b.doc：処理できませんでした（%1）")
+                                  .arg(QString::fromLocal8Bit(std::strerror(EINVAL)))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("完了 1 件、失敗 1 件、スキップ 0 件")));
+}
+
+TEST_F(BatchRunTest, RenameNeverReplacesATakenNameAndOrdersAChain) {
     source.addFile(QStringLiteral("a.doc"), "first");
-    source.addFile(QStringLiteral("X_a.doc"), "taken");
+    QDir(source.path()).mkdir(QStringLiteral("X_a.doc"));
+    source.addFile(QStringLiteral("b.doc"), "b");
+    source.addFile(QStringLiteral("X_b.doc"), "x");
     window.setMode(NameMode::Rename);
     window.form.addHead = 1;
     window.form.head = QStringLiteral("X");
-    run.run();
-    // a.doc comes first and finds its new name taken; X_a.doc is then renamed itself.
+    run.run(window);
+    // A folder keeps its name; X_b.doc moves away before b.doc takes its name.
     EXPECT_EQ(source.read(QStringLiteral("a.doc")), QByteArray("first"));
-    EXPECT_EQ(source.read(QStringLiteral("X_X_a.doc")), QByteArray("taken"));
-    EXPECT_TRUE(
-        messages.shown.last().text.contains(QStringLiteral("a.doc：同じ名前のファイルがあります")));
-    EXPECT_TRUE(messages.shown.last().text.contains(QStringLiteral("完了 1 件、失敗 1 件")));
+    EXPECT_TRUE(QFileInfo(source.filePath(QStringLiteral("X_a.doc"))).isDir());
+    EXPECT_EQ(source.read(QStringLiteral("X_b.doc")), QByteArray("b"));
+    EXPECT_EQ(source.read(QStringLiteral("X_X_b.doc")), QByteArray("x"));
+    const QString text = messages.shown.last().text;
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("a.doc：新しい名前はほかのファイルやフォルダに使われています")));
+    EXPECT_TRUE(text.contains(QStringLiteral("完了 2 件、失敗 0 件、スキップ 1 件")));
 }
 
 TEST_F(BatchRunTest, DummyNeverReplacesAFileOfTheSourceListing) {
@@ -389,7 +454,7 @@ TEST_F(BatchRunTest, DummyNeverReplacesAFileOfTheSourceListing) {
     source.addFile(QStringLiteral("photo.jpg"), "jpeg");
     window.form.destinationFolder = source.path() + u'/';
     window.form.comment = QStringLiteral("stub");
-    run.run();
+    run.run(window);
     EXPECT_EQ(source.read(QStringLiteral("notes.txt")), QByteArray("precious"));
     EXPECT_EQ(source.read(QStringLiteral("photo.txt")), QByteArray("stub\r\n"));
     EXPECT_TRUE(
@@ -407,7 +472,7 @@ TEST_F(BatchRunTest, NamesThatLeaveTheFolderAreRefused) {
         window.setMode(mode);
         window.form.addHead = 1;
         window.form.head = head;
-        run.run();
+        run.run(window);
         EXPECT_TRUE(messages.shown.last().text.contains(QStringLiteral("スキップ 1 件")));
     }
     EXPECT_TRUE(destination.entries().isEmpty());
@@ -418,13 +483,13 @@ TEST_F(BatchRunTest, NamesThatLeaveTheFolderAreRefused) {
 TEST_F(BatchRunTest, ANameWithoutADotIsItsWholeBaseName) {
     source.addFile(QStringLiteral("README"));
     source.addFile(QStringLiteral("Makefile"));
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.entries(),
               (QStringList{QStringLiteral("Makefile.txt"), QStringLiteral("README.txt")}));
     window.setMode(NameMode::Rename);
     window.form.addHead = 1;
     window.form.head = QStringLiteral("H");
-    run.run();
+    run.run(window);
     EXPECT_EQ(source.entries(),
               (QStringList{QStringLiteral("H_Makefile"), QStringLiteral("H_README")}));
 }
@@ -432,7 +497,7 @@ TEST_F(BatchRunTest, ANameWithoutADotIsItsWholeBaseName) {
 TEST_F(BatchRunTest, DestinationEmptiedDuringARunWritesNothingElsewhere) {
     for (const char* name : {"a.doc", "b.doc", "c.doc"}) source.addFile(QString::fromLatin1(name));
     events.atIndex[2] = [this] { window.form.destinationFolder.clear(); };
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.entries(),
               (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     EXPECT_TRUE(messages.shown.last().text.contains(
@@ -445,7 +510,7 @@ TEST_F(BatchRunTest, MoreThan32767FilesAreAllProcessed) {
         QFile(source.filePath(QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0')) +
                               QStringLiteral(".doc")))
             .open(QIODevice::WriteOnly);
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.entries().size(), kFiles);
     EXPECT_TRUE(journal.events.contains(QStringLiteral("max %1").arg(kFiles - 1)));
     EXPECT_TRUE(journal.events.contains(QStringLiteral("value %1").arg(kFiles - 1)));
@@ -490,7 +555,7 @@ TEST_F(BatchRunTest, WhatIsNoRegularFileAtATargetIsSkippedWithItsReason) {
     };
     for (const auto& [base, reason] : cases) source.addFile(QString::fromLatin1(base) + u".doc");
     window.form.comment = QStringLiteral("dummy");
-    run.run();
+    run.run(window);
     const QString text = messages.shown.last().text;
     for (const auto& [base, reason] : cases)
         EXPECT_TRUE(text.contains(QString::fromLatin1(base) + QStringLiteral(".doc：") +
@@ -507,7 +572,7 @@ TEST_F(BatchRunTest, AnExistingFileIsReplacedWholeAfterItsBytesAreJournaled) {
     destination.addFile(QStringLiteral("report.txt"), own);
     source.addFile(QStringLiteral("report.doc"));
     window.form.comment = QStringLiteral("dummy");
-    run.run();
+    run.run(window);
     EXPECT_EQ(destination.read(QStringLiteral("report.txt")), QByteArray("dummy\r\n"));
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("report.txt")});
     const QList<JournalRun> runs = journals.runs();
@@ -524,12 +589,12 @@ TEST_F(BatchRunTest, AnExistingFileIsReplacedWholeAfterItsBytesAreJournaled) {
 TEST_F(BatchRunTest, ADummyThatIsAlreadyThereIsNotWrittenAgain) {
     source.addFile(QStringLiteral("a.doc"));
     window.form.comment = QStringLiteral("same");
-    run.run();
+    run.run(window);
     const QString dummy = destination.filePath(QStringLiteral("a.txt"));
     const ino_t first = inodeOf(dummy);
     const QDateTime written = QFileInfo(dummy).lastModified();
     setModified(dummy, written.addSecs(-3600));
-    run.run();
+    run.run(window);
     EXPECT_EQ(inodeOf(dummy), first);
     EXPECT_EQ(QFileInfo(dummy).lastModified(), written.addSecs(-3600));
     EXPECT_EQ(messages.shown.last().text, QStringLiteral("ダミー作成完了！"));
@@ -537,24 +602,30 @@ TEST_F(BatchRunTest, ADummyThatIsAlreadyThereIsNotWrittenAgain) {
     EXPECT_EQ(journals.runs().size(), 1);
 }
 
-TEST_F(BatchRunTest, InTheSourceFolderNothingThatExistsIsReplacedWhateverItsCase) {
+TEST_F(BatchRunTest, InTheSourceFolderNothingThatExistsIsReplaced) {
     source.addFile(QStringLiteral("a.doc"));
     source.addFile(QStringLiteral(".a.txt"), "hidden and unlisted");
-    source.addFile(QStringLiteral("notes.doc"));
-    source.addFile(QStringLiteral("Notes.TXT"), "listed, other case");
+    source.addFile(QStringLiteral("notes.txt"), "listed");
+    source.addFile(QStringLiteral("photo.doc"));
+    source.addFile(QStringLiteral("Photo.TXT"), "listed, other case");
     window.form.destinationFolder = source.path();
     window.form.addHead = 1;
     window.form.head = QStringLiteral(".");
     window.form.separator.clear();
     window.form.comment = QStringLiteral("dummy");
-    run.run();
+    run.run(window);
     EXPECT_EQ(source.read(QStringLiteral(".a.txt")), QByteArray("hidden and unlisted"));
     window.form.addHead = 0;
-    run.run();
-    EXPECT_EQ(source.read(QStringLiteral("Notes.TXT")), QByteArray("listed, other case"));
-    EXPECT_FALSE(source.exists(QStringLiteral("notes.txt")));
-    EXPECT_TRUE(messages.shown.last().text.contains(
-        QStringLiteral("notes.doc：作成元フォルダに同じ名前のファイルがあります")));
+    run.run(window);
+    EXPECT_EQ(source.read(QStringLiteral("notes.txt")), QByteArray("listed"));
+    // This file system keeps names of another letter case apart: the dummy is a file of its
+    // own. The folding case is the fixture table's.
+    EXPECT_EQ(source.read(QStringLiteral("Photo.TXT")), QByteArray("listed, other case"));
+    EXPECT_EQ(source.read(QStringLiteral("photo.txt")), QByteArray("dummy\r\n"));
+    const QString text = messages.shown.last().text;
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("notes.txt：作成元フォルダに同じ名前のファイルがあります")));
+    EXPECT_TRUE(text.contains(QStringLiteral("完了 3 件、失敗 0 件、スキップ 1 件")));
 }
 
 // The journal shares the disk, so a full disk stops the run before it touches anything; how
@@ -566,7 +637,7 @@ TEST_F(BatchRunTest, AFullDiskChangesNothing) {
     window.form.comment = QStringLiteral("longer than the disk has room for");
     {
         const FileSizeLimit full(8);
-        run.run();
+        run.run(window);
     }
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("old.txt")});
     EXPECT_EQ(destination.read(QStringLiteral("old.txt")), QByteArray("old"));
@@ -588,7 +659,7 @@ TEST_F(BatchRunTest, RenameSkipsWhatIsNoLongerAFile) {
         QFile::remove(source.filePath(QStringLiteral("d.doc")));
         QFile::link(outside.path(), source.filePath(QStringLiteral("d.doc")));
     };
-    run.run();
+    run.run(window);
     EXPECT_EQ(source.entries(), (QStringList{QStringLiteral("R_a.doc"), QStringLiteral("R_b.doc"),
                                              QStringLiteral("c.doc"), QStringLiteral("d.doc")}));
     const QString text = messages.shown.last().text;
@@ -606,16 +677,16 @@ TEST_F(BatchRunTest, AJournalThatCannotBeWrittenStopsTheRunBeforeItsFirstFileRea
         if (folder.startsWith(readOnly.path()) && locked.writable()) continue;
         SCOPED_TRACE(folder.toStdString());
         JournalStore unwritable(folder);
-        BatchRun blocked(BatchServices{window, progress, messages, events, files, unwritable,
-                                       japaneseDateFormats()});
+        BatchRun blocked(
+            BatchServices{progress, messages, events, files, unwritable, japaneseDateFormats()});
         journal.events.clear();
-        blocked.run();
+        blocked.run(window);
         EXPECT_TRUE(destination.entries().isEmpty());
         EXPECT_EQ(journal.events, QStringList{QStringLiteral("message")});
         EXPECT_TRUE(messages.shown.last().text.startsWith(
             QStringLiteral("実行の記録を書き込めないため、何も変更していません。")));
         window.setMode(NameMode::Rename);
-        blocked.run();
+        blocked.run(window);
         EXPECT_TRUE(source.exists(QStringLiteral("a.doc")));
         window.setMode(NameMode::Dummy);
     }

@@ -101,16 +101,21 @@ TEST_F(PlanRunTest, WhatChangedSinceThePlanIsLeftAlone) {
 }
 
 TEST_F(PlanRunTest, RowsThatDoNotRunAreNamedWithTheirReasons) {
-    source.addFile(u"Report.doc"_s);
-    source.addFile(u"report.xls"_s);
+    source.addFile(u"held.doc"_s);
+    source.addFile(u"held.xls"_s);
     source.addFile(u"sub.doc"_s);
+    // 254 bytes in UTF-8, its dummy's name 256.
+    source.addFile(QString(84, u'あ') + u".d");
+    QDir(destination.path()).mkdir(u"held.txt"_s);
     QDir(destination.path()).mkdir(u"sub.txt"_s);
     plan();
     EXPECT_EQ(runShown(), RunOutcome::Incomplete);
     const QString text = lastMessage();
-    EXPECT_TRUE(text.contains(u"Report.doc：大文字と小文字だけが違う名前とぶつかります"));
-    EXPECT_TRUE(text.contains(u"report.xls：大文字と小文字だけが違う名前とぶつかります"));
-    EXPECT_TRUE(text.contains(u"sub.doc：新しい名前はほかのファイルやフォルダに使われています"));
+    EXPECT_TRUE(text.contains(u"held.doc：ほかのファイルと同じ名前になります"));
+    EXPECT_TRUE(text.contains(u"held.xls：ほかのファイルと同じ名前になります"));
+    EXPECT_TRUE(text.contains(u"sub.doc：同じ名前のフォルダがあります"));
+    EXPECT_TRUE(text.contains(u".d：新しい名前が長すぎます"));
+    EXPECT_TRUE(text.contains(u"完了 0 件、失敗 0 件、スキップ 4 件"));
     EXPECT_TRUE(journals.runs().isEmpty()) << "a run that changed nothing leaves no journal";
 }
 

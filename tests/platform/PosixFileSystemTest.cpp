@@ -13,7 +13,10 @@
 
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 void PrintTo(const QString& text, std::ostream* os) {
@@ -428,6 +431,41 @@ TEST(PosixFileSystem, MaxNameBytesIsTheLongestNameTheFolderTakes) {
     EXPECT_EQ(fs.createFile(folder.filePath(longest), "x"), FileError::None);
     EXPECT_EQ(fs.createFile(folder.filePath(longest + u'n'), "x"), FileError::NameTooLong);
     EXPECT_FALSE(fs.maxNameBytes(folder.filePath(u"missing"_s)).has_value());
+}
+
+// A move to another file system is refused with an error the program has no words of its own
+// for.
+TEST(PosixFileSystem, AnErrorOfNoKnownKindKeepsTheSystemsText) {
+    TempFolder folder;
+    const QString elsewhere = u"/dev/shm"_s;
+    struct stat here {};
+    struct stat there {};
+    if (::stat(QFile::encodeName(folder.path()).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(elsewhere).constData(), &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system to move to";
+    PosixFileSystem fs;
+    const QString moved = elsewhere + u"/brindle-test-" + QString::number(::getpid());
+    EXPECT_EQ(fs.renameNoReplace(folder.addFile(u"a"_s), moved), FileError::Other);
+    EXPECT_EQ(fs.lastOtherErrorText(), QString::fromLocal8Bit(std::strerror(EXDEV)));
+    EXPECT_FALSE(fs.lastOtherErrorText().isEmpty());
+    QFile::remove(moved);
+}
+
+// Whatever the machine's temporary folder is, the answer must be what its names do.
+TEST(PosixFileSystem, FoldsNamesSaysWhatTheFolderDoesWithLetterCase) {
+    TempFolder folder;
+    PosixFileSystem fs;
+    folder.addFile(u"1-Name.txt"_s, "x");
+    const bool folds = QFileInfo::exists(folder.filePath(u"1-nAME.TXT"_s));
+    EXPECT_EQ(fs.foldsNames(folder.path()), folds);
+    // Where both spellings stand as two files, nothing folds, whichever entry comes first.
+    if (!folds) {
+        folder.addFile(u"0-Other"_s);
+        folder.addFile(u"0-oTHER"_s);
+        EXPECT_FALSE(fs.foldsNames(folder.path() + u'/'));
+    }
+    EXPECT_FALSE(fs.foldsNames(folder.filePath(u"missing"_s)));
 }
 
 TEST(FilePath, SplitsAFullPathAtItsLastSeparator) {

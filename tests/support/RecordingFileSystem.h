@@ -27,6 +27,7 @@ public:
     std::optional<int> maxNameBytes(const QString& folder) override {
         return m_files.maxNameBytes(folder);
     }
+    bool foldsNames(const QString& folder) override { return m_files.foldsNames(folder); }
     std::optional<FileDetails> details(const FilePath& path, FileError* error) override {
         return m_files.details(path, error);
     }
@@ -55,6 +56,7 @@ public:
     FileError renameNoReplace(const FilePath& from, const FilePath& to) override {
         return m_files.renameNoReplace(from, to);
     }
+    QString lastOtherErrorText() const override { return m_files.lastOtherErrorText(); }
 
 private:
     PosixFileSystem m_files;

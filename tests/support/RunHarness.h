@@ -21,7 +21,6 @@ struct RunHarness {
     HookedEvents events;
     PosixFileSystem files;
     JournalStore journals{journalFolder.path()};
-    BatchRun run{
-        BatchServices{window, progress, messages, events, files, journals, japaneseDateFormats()}};
+    BatchRun run{BatchServices{progress, messages, events, files, journals, japaneseDateFormats()}};
     UndoRun undo{UndoServices{progress, messages, events, files, journals}};
 };
