@@ -9,6 +9,7 @@
 #include "dialogs/PlanWindow.h"
 #include "dialogs/frmAbout.h"
 #include "form/StartUpRules.h"
+#include "naming/MediaName.h"
 #include "naming/NameComposition.h"
 #include "settings/WindowSettings.h"
 #include "toolkit/CaptionFit.h"
@@ -70,8 +71,9 @@ Form1::Form1(Form1Services services, QString settingsPath, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    layOutControls();
+    // The menus first: laying out applies the start-up values, options among them.
     buildMenus();
+    layOutControls();
     nameControls();
     setUpTabOrder();
     connectHandlers();
@@ -200,28 +202,67 @@ void Form1::buildMenus() {
     mnuUndo = mnuEdit->addAction(QStringLiteral("元に戻す(&U)"));
     mnuHistory = mnuEdit->addAction(QStringLiteral("履歴(&Y)..."));
 
+    // Beyond the window's laid-out controls, each off until the user turns it on.
+    mnuOptions = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
+    mnuKeepExtension = mnuOptions->addAction(QStringLiteral("元の拡張子を残す(&K)"));
+    mnuMediaFromLabel = mnuOptions->addAction(QStringLiteral("媒体名にボリューム名を使う(&V)"));
+    for (QAction* option : {mnuKeepExtension, mnuMediaFromLabel}) option->setCheckable(true);
+
     mnuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuver = mnuhelp->addAction(QStringLiteral("バージョン情報(&V)"));
 }
 
 void Form1::nameControls() {
     const std::pair<QObject*, QStringView> controls[] = {
-        {Label1, u"Label1"},     {txtPass, u"txtPass"},       {cmdFolder, u"cmdFolder"},
-        {Label2, u"Label2"},     {txtPass2, u"txtPass2"},     {Command2, u"Command2"},
-        {Label3, u"Label3"},     {Text1, u"Text1"},           {Frame1, u"Frame1"},
-        {Check1, u"Check1"},     {Text4, u"Text4"},           {Check2, u"Check2"},
-        {Text2, u"Text2"},       {Check3, u"Check3"},         {Check4, u"Check4"},
-        {Label5, u"Label5"},     {Text3, u"Text3"},           {Check5, u"Check5"},
-        {Check6, u"Check6"},     {Check7, u"Check7"},         {Text5, u"Text5"},
-        {Line1, u"Line1"},       {Option1, u"Option1"},       {Option2, u"Option2"},
-        {Frame2, u"Frame2"},     {Label4, u"Label4"},         {Command1, u"Command1"},
-        {Command4, u"Command4"}, {Command3, u"Command3"},     {mnuFile, u"mnuFile"},
-        {mnuOpen, u"mnuOpen"},   {mnuSave, u"mnuSave"},       {mnusepa, u"mnusepa"},
-        {mnuList, u"mnuList"},   {mnuMake, u"mnuMake"},       {mnusapa2, u"mnusapa2"},
-        {mnuEnd, u"mnuEnd"},     {mnuEdit, u"mnuEdit"},       {mnuCut, u"mnuCut"},
-        {mnuCopy, u"mnuCopy"},   {mnuPaste, u"mnuPaste"},     {mnusepa3, u"mnusepa3"},
-        {mnuUndo, u"mnuUndo"},   {mnuHistory, u"mnuHistory"}, {mnuhelp, u"mnuhelp"},
+        {Label1, u"Label1"},
+        {txtPass, u"txtPass"},
+        {cmdFolder, u"cmdFolder"},
+        {Label2, u"Label2"},
+        {txtPass2, u"txtPass2"},
+        {Command2, u"Command2"},
+        {Label3, u"Label3"},
+        {Text1, u"Text1"},
+        {Frame1, u"Frame1"},
+        {Check1, u"Check1"},
+        {Text4, u"Text4"},
+        {Check2, u"Check2"},
+        {Text2, u"Text2"},
+        {Check3, u"Check3"},
+        {Check4, u"Check4"},
+        {Label5, u"Label5"},
+        {Text3, u"Text3"},
+        {Check5, u"Check5"},
+        {Check6, u"Check6"},
+        {Check7, u"Check7"},
+        {Text5, u"Text5"},
+        {Line1, u"Line1"},
+        {Option1, u"Option1"},
+        {Option2, u"Option2"},
+        {Frame2, u"Frame2"},
+        {Label4, u"Label4"},
+        {Command1, u"Command1"},
+        {Command4, u"Command4"},
+        {Command3, u"Command3"},
+        {mnuFile, u"mnuFile"},
+        {mnuOpen, u"mnuOpen"},
+        {mnuSave, u"mnuSave"},
+        {mnusepa, u"mnusepa"},
+        {mnuList, u"mnuList"},
+        {mnuMake, u"mnuMake"},
+        {mnusapa2, u"mnusapa2"},
+        {mnuEnd, u"mnuEnd"},
+        {mnuEdit, u"mnuEdit"},
+        {mnuCut, u"mnuCut"},
+        {mnuCopy, u"mnuCopy"},
+        {mnuPaste, u"mnuPaste"},
+        {mnusepa3, u"mnusepa3"},
+        {mnuUndo, u"mnuUndo"},
+        {mnuHistory, u"mnuHistory"},
+        {mnuhelp, u"mnuhelp"},
         {mnuver, u"mnuver"},
+        {mnuOptions, u"mnuOptions"},
+        {mnuKeepExtension, u"mnuKeepExtension"},
+        {mnuMediaFromLabel, u"mnuMediaFromLabel"},
     };
     for (const auto& [control, name] : controls) control->setObjectName(name.toString());
 }
@@ -274,6 +315,14 @@ void Form1::connectListFollowing() {
         connect(check, &QCheckBox::stateChanged, this, &Form1::forwardValuesToList);
     for (OptionButton* option : {Option1, Option2})
         connect(option, &OptionButton::selected, this, &Form1::forwardValuesToList);
+    // The volume's label, when it names the media, is the source's.
+    connect(txtPass, &QLineEdit::textChanged, this, [this] {
+        if (mnuMediaFromLabel->isChecked()) RefreshPreview();
+    });
+    for (QAction* option : {mnuKeepExtension, mnuMediaFromLabel}) {
+        connect(option, &QAction::toggled, this, &Form1::RefreshPreview);
+        connect(option, &QAction::toggled, this, &Form1::forwardValuesToList);
+    }
 }
 
 void Form1::Form_Load() {
@@ -288,9 +337,17 @@ void Form1::Form_Load() {
 }
 
 void Form1::RefreshPreview() {
-    const FormValues current = values();
+    const FormValues typed = values();
+    const std::optional<QString> label = mediaLabel(typed, m_services.files);
+    const FormValues current = withMediaName(typed, label);
     Label4->setText(PreviewText(nameOptions(current, selectedMode(current)), QDate::currentDate(),
                                 m_services.dateFormats));
+    // Says which media name the names take, where the menu asks for the volume's.
+    QString source;
+    if (typed.options.mediaFromLabel)
+        source = label ? QStringLiteral("媒体名: 作成元のボリューム名「%1」").arg(*label)
+                       : QStringLiteral("媒体名: 作成元にボリューム名がないため、入力した媒体名");
+    Label4->setToolTip(source);
 }
 
 void Form1::SaveSettings() {
@@ -557,6 +614,8 @@ FormValues Form1::values() const {
     values.editSeparator = Check7->state();
     values.dummyMode = Option1->isSelected();
     values.renameMode = Option2->isSelected();
+    values.options.keepExtension = mnuKeepExtension->isChecked();
+    values.options.mediaFromLabel = mnuMediaFromLabel->isChecked();
     return values;
 }
 
@@ -577,4 +636,6 @@ void Form1::apply(const FormValues& values) {
     Check5->setState(values.addDate);
     Check6->setState(values.addSize);
     Check7->setState(values.editSeparator);
+    mnuKeepExtension->setChecked(values.options.keepExtension);
+    mnuMediaFromLabel->setChecked(values.options.mediaFromLabel);
 }

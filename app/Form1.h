@@ -100,6 +100,9 @@ private:
     QAction* mnusepa3;
     QAction* mnuUndo;
     QAction* mnuHistory;
+    QMenu* mnuOptions;
+    QAction* mnuKeepExtension;
+    QAction* mnuMediaFromLabel;
     QMenu* mnuhelp;
     QAction* mnuver;
 

@@ -10,6 +10,7 @@
 #include "naming/BatchPlan.h"
 #include "naming/BatchReport.h"
 #include "naming/BatchRun.h"
+#include "naming/MediaName.h"
 #include "naming/NameComposition.h"
 #include "platform/FileNameText.h"
 #include "platform/PosixFileSystem.h"
@@ -139,13 +140,15 @@ private:
             values.dummyMode = *m_line.mode == NameMode::Dummy;
             values.renameMode = *m_line.mode == NameMode::Rename;
         }
+        values.options.keepExtension = values.options.keepExtension || m_line.keepExtension;
+        values.options.mediaFromLabel = values.options.mediaFromLabel || m_line.mediaFromLabel;
         return values;
     }
 
     int planAndRun() {
         const std::optional<FormValues> read = values();
         if (!read) return kNothingDone;
-        const FormValues& form = *read;
+        const FormValues form = withMediaName(*read, mediaLabel(*read, m_files));
         const NameMode mode = selectedMode(form);
         const bool dummy = mode == NameMode::Dummy;
         const QString sourceWord = dummy ? QStringLiteral("作成元") : QStringLiteral("リネーム元");

@@ -67,6 +67,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
             line.help = true;
         } else if (flag && name == u"--version") {
             line.version = true;
+        } else if (flag && name == u"--keep-extension") {
+            line.keepExtension = true;
+        } else if (flag && name == u"--media-from-label") {
+            line.mediaFromLabel = true;
         } else if (name.startsWith(u"--")) {
             return fail(QStringLiteral("知らないオプションです: %1").arg(arguments[i]));
         } else {
@@ -82,6 +86,7 @@ QString usageText() {
     return QStringLiteral(
         "使い方: brindle-batch [--settings FILE] [--source DIR] [--destination DIR] "
         "[--mode dummy|rename]\n"
+        "                     [--keep-extension] [--media-from-label]\n"
         "                     [--dry-run] [--undo [ID]] [--history] [--help] [--version]\n"
         "\n"
         "ウィンドウと同じ設定ファイルと規則で、ダミー作成またはリネームを実行します。\n"
@@ -92,6 +97,8 @@ QString usageText() {
         "  --source DIR         作成元（リネーム元）フォルダを DIR にします（この実行だけ）\n"
         "  --destination DIR    保存先フォルダを DIR にします（この実行だけ）\n"
         "  --mode dummy|rename  ダミー作成かリネームかを選びます（この実行だけ）\n"
+        "  --keep-extension     ダミーの名前に元の拡張子を残します（IMG_0001.JPG.txt）\n"
+        "  --media-from-label   媒体名に作成元のボリューム名を使います（ないときは設定の媒体名）\n"
         "  --dry-run            何も変更せず、計画を 1 ファイル 1 行で標準出力に書きます\n"
         "                       （元の名前、新しい名前、判定をタブで区切ります）\n"
         "  --undo [ID]          まだ元に戻していない最後の実行、または ID の実行を元に戻します\n"

@@ -13,6 +13,9 @@ struct CommandLine {
     std::optional<QString> sourceFolder;
     std::optional<QString> destinationFolder;
     std::optional<NameMode> mode;
+    // Turn the window's menu options on for this run; the settings file may have them on too.
+    bool keepExtension = false;
+    bool mediaFromLabel = false;
     bool dryRun = false;
     bool history = false;
     bool undo = false;

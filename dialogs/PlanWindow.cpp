@@ -3,6 +3,7 @@
 #include "dialogs/PlanColumn.h"
 #include "dialogs/PlanTableModel.h"
 #include "naming/BatchReport.h"
+#include "naming/MediaName.h"
 #include "naming/NameComposition.h"
 #include "naming/NameOptions.h"
 #include "platform/PosixFileSystem.h"
@@ -39,6 +40,7 @@ struct PlanWindow::FolderRead {
     QList<ListedFile> listing;
     FileError error = FileError::None;
     DestinationState destination;
+    std::optional<QString> mediaLabel;
     std::optional<BatchPlan> plan;
 };
 
@@ -205,15 +207,18 @@ void PlanWindow::startReading() {
     // The first plan is composed here too: a destination that already holds the dummies has
     // each of them read to compare, which takes a while for a large folder.
     m_worker.start(
-        [read, source, destination, formats = m_formats, options = nameOptions(m_values, mode),
+        [read, source, destination, formats = m_formats, values = m_values, mode,
          content = DummyContent(m_values.comment)](const std::stop_token& stop) {
             // A file system of its own: an instance keeps the folder it listed last.
             PosixFileSystem files;
             read->listing = gatherListing(files, source, formats, &read->error);
             if (read->error != FileError::None || stop.stop_requested()) return;
             read->destination = readDestination(files, destination, source);
+            read->mediaLabel = mediaLabel(values, files);
             if (stop.stop_requested()) return;
-            read->plan = planBatch(read->listing, options, content, read->destination, files);
+            read->plan =
+                planBatch(read->listing, nameOptions(withMediaName(values, read->mediaLabel), mode),
+                          content, read->destination, files);
         },
         [this, read] { takeRead(*read); });
     updateCommands();
@@ -228,6 +233,7 @@ void PlanWindow::takeRead(FolderRead& read) {
     }
     m_listing = std::move(read.listing);
     m_destination = std::move(read.destination);
+    m_mediaLabel = std::move(read.mediaLabel);
     m_hasListing = true;
     // Options changed during the read want a plan of their own.
     if (read.plan && m_values == m_valuesOfRead) {
@@ -246,7 +252,8 @@ void PlanWindow::compose() {
     // them read to compare. The listing and the destination go as copies of their own.
     m_worker.start(
         [composed, listing = m_listing, destination = m_destination, content,
-         options = nameOptions(m_values, selectedMode(m_values))](const std::stop_token&) {
+         options = nameOptions(withMediaName(m_values, m_mediaLabel), selectedMode(m_values))](
+            const std::stop_token&) {
             PosixFileSystem files;
             *composed = planBatch(listing, options, content, destination, files);
         },

@@ -80,6 +80,7 @@ private:
     // What the last read found, kept for composing the plan again.
     QList<ListedFile> m_listing;
     DestinationState m_destination;
+    std::optional<QString> m_mediaLabel;  // the source's label, read with the listing
     bool m_hasListing = false;
     QByteArray m_dummyContent;
     bool m_anyRowRuns = false;

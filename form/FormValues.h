@@ -5,9 +5,18 @@
 
 #include <array>
 
+// The options beyond the window's own controls, in its オプション menu: each off by default,
+// so that a run is as the window alone makes it until the user turns one on.
+struct FormOptions {
+    bool keepExtension = false;  // 元の拡張子を残す: a dummy's base name is the whole name
+    bool mediaFromLabel = false;  // 媒体名にボリューム名を使う: the source's volume label
+
+    friend bool operator==(const FormOptions&, const FormOptions&) = default;
+};
+
 // The main window's values as plain data: its seven texts, its seven check boxes and its two
-// mode buttons. The window gives and takes them whole, the settings file stores them and the
-// batch run derives its naming options from them.
+// mode buttons, and the options of its menu. The window gives and takes them whole, the
+// settings file stores them and the batch run derives its naming options from them.
 struct FormValues {
     QString sourceFolder;       // txtPass
     QString destinationFolder;  // txtPass2
@@ -29,6 +38,8 @@ struct FormValues {
 
     bool dummyMode = false;   // Option1
     bool renameMode = false;  // Option2
+
+    FormOptions options;
 
     friend bool operator==(const FormValues&, const FormValues&) = default;
 };
@@ -78,6 +89,19 @@ inline constexpr std::array<CheckKey, 7> kChecks{{
 inline constexpr std::array<ModeKey, 2> kModes{{
     {u"Option8", &FormValues::dummyMode},
     {u"Option9", &FormValues::renameMode},
+}};
+
+// The menu's options, in a section of their own that files written before them do not have.
+inline constexpr QStringView kOptionSection = u"OptionSection";
+
+struct OptionKey {
+    QStringView key;
+    bool FormOptions::*value;
+};
+
+inline constexpr std::array<OptionKey, 2> kOptions{{
+    {u"KeepExtension", &FormOptions::keepExtension},
+    {u"MediaFromLabel", &FormOptions::mediaFromLabel},
 }};
 
 }  // namespace formkeys

@@ -2,6 +2,7 @@
 
 #include "naming/BatchReport.h"
 #include "naming/DestinationState.h"
+#include "naming/MediaName.h"
 #include "naming/NameComposition.h"
 #include "naming/TargetRules.h"
 
@@ -118,8 +119,14 @@ RunOutcome BatchRun::run(const BatchWindow& window) {
                                   MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
         return RunOutcome::NotStarted;
     }
-    Followed followed{
-        window, mode, values.sourceFolder, inputsOf(values, mode, values.sourceFolder), {}};
+    // The label is read once, at the start: the source folder stays the run's to the end.
+    const std::optional<QString> label = mediaLabel(values, m_services.files);
+    Followed followed{window,
+                      mode,
+                      values.sourceFolder,
+                      label,
+                      inputsOf(withMediaName(values, label), mode, values.sourceFolder),
+                      {}};
     Batch batch = planned(listing, followed);
     return startRows(batch, &followed);
 }
@@ -165,7 +172,9 @@ RunOutcome BatchRun::runRows(Batch& batch, Followed* followed) {
         // The window's values change only by its events, and reading them is not free.
         if (m_iCount % 2 == 0 && m_services.events.yield() && followed != nullptr &&
             m_stop == Stop::None) {
-            PlanInputs now = inputsOf(followed->window.values(), mode, followed->sourceFolder);
+            PlanInputs now =
+                inputsOf(withMediaName(followed->window.values(), followed->mediaLabel), mode,
+                         followed->sourceFolder);
             if (now != followed->inputs) {
                 followed->inputs = std::move(now);
                 // The new plan looks at the destination as the rows run so far left it.

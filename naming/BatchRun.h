@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class BatchReport;
@@ -86,6 +87,7 @@ private:
         const BatchWindow& window;
         NameMode mode;
         QString sourceFolder;
+        std::optional<QString> mediaLabel;  // the source's volume label, when it names the media
         PlanInputs inputs;
         QStringList ranTargets;  // targets of the rows run under earlier plans
     };

@@ -111,7 +111,7 @@ QString SizeLabel(qint64 length) {
 
 QString ComposeName(const NameOptions& options, const QString& FileName, const QString& dateLabel,
                     const QString& sizeLabel) {
-    const qsizetype dot = lastDotPosition(FileName);
+    const qsizetype dot = options.KeepExtension ? 0 : lastDotPosition(FileName);
     const QStringView base =
         dot == 0 ? QStringView(FileName) : QStringView(FileName).first(dot - 1);
     NameParts name;
@@ -127,7 +127,8 @@ QString ComposeName(const NameOptions& options, const QString& FileName, const Q
 QString PreviewText(const NameOptions& options, const QDate& today, const DateFormats& formats) {
     const QString date = formats.locale.toString(today, formats.longDate);
     NameParts text;
-    addParts(text, options, u"概存ファイル名", date, u"123,4KB");
+    addParts(text, options, options.KeepExtension ? u"概存ファイル名.***" : u"概存ファイル名", date,
+             u"123,4KB");
     if (options.Mode == NameMode::Rename)
         text.add(u".***");
     else

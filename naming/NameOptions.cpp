@@ -18,5 +18,6 @@ NameOptions nameOptions(const FormValues& values, NameMode mode) {
     options.AddExtension = values.addExtension == 1;
     options.SpecifyExtension = values.specifyExtension == 1;
     options.ExtensionText = values.extension;
+    options.KeepExtension = mode == NameMode::Dummy && values.options.keepExtension;
     return options;
 }

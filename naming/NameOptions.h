@@ -19,6 +19,7 @@ struct NameOptions {
     bool AddExtension = false;
     bool SpecifyExtension = false;
     QString ExtensionText;
+    bool KeepExtension = false;  // a dummy's base name is the source's whole name
 
     friend bool operator==(const NameOptions&, const NameOptions&) = default;
 };

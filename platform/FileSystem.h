@@ -121,6 +121,9 @@ public:
     // Unicode form for one and the same name.
     virtual bool foldsNames(const QString& folder) = 0;
 
+    // The label of the volume that holds the folder; none when it has none.
+    virtual std::optional<QString> volumeLabel(const QString& folder) = 0;
+
     // Last-modified local time, length and kind of a file, following a link, in one look-up.
     virtual std::optional<FileDetails> details(const FilePath& path, FileError* error) = 0;
 

@@ -5,6 +5,7 @@
 #include "platform/NameFolding.h"
 #include "platform/NameOrder.h"
 #include "platform/PosixErrors.h"
+#include "platform/VolumeLabel.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -210,6 +211,10 @@ std::optional<int> PosixFileSystem::maxNameBytes(const QString& folder) {
 
 bool PosixFileSystem::foldsNames(const QString& folder) {
     return ::foldsNames(filenametext::toBytes(folder));
+}
+
+std::optional<QString> PosixFileSystem::volumeLabel(const QString& folder) {
+    return volumeLabelOf(folder);
 }
 
 std::optional<FileDetails> PosixFileSystem::details(const FilePath& path, FileError* error) {

@@ -26,6 +26,7 @@ public:
     QStringList entryNames(const QString& folder) override;
     std::optional<FolderIdentity> folderIdentity(const QString& folder) override;
     std::optional<int> maxNameBytes(const QString& folder) override;
+    std::optional<QString> volumeLabel(const QString& folder) override;
     bool foldsNames(const QString& folder) override;
     std::optional<FileDetails> details(const FilePath& path, FileError* error) override;
     Entry entry(const FilePath& path) override;

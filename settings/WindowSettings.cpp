@@ -82,6 +82,14 @@ void saveWindowSettings(const FormValues& values, const QString& iniPath) {
         for (const ModeKey& mode : kModes)
             file->setValue(kValueSection, mode.key,
                            values.*mode.value ? QStringLiteral("True") : QStringLiteral("False"));
+        // An option stays out of a file that never had it while it is off: files of earlier
+        // versions save as they did.
+        for (const OptionKey& option : kOptions) {
+            const bool on = values.options.*option.value;
+            if (on || !file->value(kOptionSection, option.key).isEmpty())
+                file->setValue(kOptionSection, option.key,
+                               on ? QStringLiteral("True") : QStringLiteral("False"));
+        }
         if (file->toBytes() == before && QFileInfo::exists(iniPath)) return;
         const QString folder = QFileInfo(iniPath).absolutePath();
         if (!QFileInfo::exists(folder)) QDir().mkpath(folder);
@@ -113,5 +121,10 @@ FormValues loadWindowSettings(const QString& iniPath, const FormValues& current)
     runStep([&] { rename = toModeValue(file.value(kValueSection, kModes[1].key)); });
     values.dummyMode = dummy.value_or(current.dummyMode);
     values.renameMode = rename.value_or(!values.dummyMode && current.renameMode);
+    for (const OptionKey& option : kOptions)
+        runStep([&] {
+            values.options.*option.value =
+                toModeValue(file.value(kOptionSection, option.key)).value_or(false);
+        });
     return values;
 }

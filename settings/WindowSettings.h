@@ -6,7 +6,8 @@
 
 // The main window's values in the profile file at iniPath, under the keys of formkeys:
 // section TextSection with the seven texts and section ValueSection with the seven check-box
-// states ("0"/"1"/"2") and the two mode buttons ("True"/"False").
+// states ("0"/"1"/"2") and the two mode buttons ("True"/"False"); section OptionSection with
+// the menu's options ("True"/"False"), written only once one is on or the file has its key.
 
 // Writes all sixteen keys in that order. Shows nothing and keeps the old file when the
 // file cannot be written. Creates the file's folder when it is missing.

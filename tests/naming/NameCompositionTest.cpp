@@ -100,7 +100,7 @@ TEST(SizeLabel, IgnoresTheSystemNumberSettings) {
 }
 
 // The options of one table row: flags names the set flags by letter (H head, D date, S size,
-// M media, E extension, X specified extension).
+// M media, E extension, X specified extension, K the source's extension kept).
 NameOptions makeOptions(NameMode mode, std::string_view flags, const char16_t* head,
                         const char16_t* media, const char16_t* separator,
                         const char16_t* extension) {
@@ -112,6 +112,7 @@ NameOptions makeOptions(NameMode mode, std::string_view flags, const char16_t* h
     options.AddMedia = flags.find('M') != std::string_view::npos;
     options.AddExtension = flags.find('E') != std::string_view::npos;
     options.SpecifyExtension = flags.find('X') != std::string_view::npos;
+    options.KeepExtension = flags.find('K') != std::string_view::npos;
     options.HeadText = QString::fromUtf16(head);
     options.MediaText = QString::fromUtf16(media);
     options.Separator = QString::fromUtf16(separator);
@@ -175,6 +176,12 @@ TEST(ComposeName, JoinsThePartsInTheirFixedOrder) {
         {"specified empty extension", Dummy, "EX", u"", u"", u"_", u"", u"report.doc", u"report."},
         {"extension text unused unless specified", Dummy, "E", u"", u"", u"_", u"csv",
          u"report.doc", u"report.txt"},
+        {"kept extension", Dummy, "EK", u"", u"", u"_", u"", u"IMG_0001.JPG", u"IMG_0001.JPG.txt"},
+        {"kept extension, with the date", Dummy, "DEK", u"", u"", u"_", u"", u"IMG_0001.JPG",
+         u"IMG_0001.JPG_2002年5月20日.txt"},
+        {"kept extension, two dots", Dummy, "EK", u"", u"", u"_", u"", u"archive.tar.gz",
+         u"archive.tar.gz.txt"},
+        {"kept extension, no dot", Dummy, "EK", u"", u"", u"_", u"", u"README", u"README.txt"},
     };
     for (const OptionsRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -272,6 +279,9 @@ TEST(PreviewText, ShowsTheSamplesInTheFixedOrder) {
          u"DISC_概存ファイル名_2002年5月20日_123,4KB_backup.txt"},
         {"empty separator, empty head", Dummy, "HD", u"", u"", u"", u"", nullptr,
          u"概存ファイル名2002年5月20日"},
+        {"kept extension", Dummy, "EK", u"", u"", u"_", u"", nullptr, u"概存ファイル名.***.txt"},
+        {"kept extension, with the date", Dummy, "DEK", u"", u"", u"_", u"", nullptr,
+         u"概存ファイル名.***_2002年5月20日.txt"},
     };
     const DateFormats formats = japaneseDateFormats();
     for (const OptionsRow& row : rows) {

@@ -303,3 +303,29 @@ TEST_F(WindowSettingsTest, SavingCreatesAMissingFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's options live in a section of their own: a file of an earlier version reads them
+// as off and saves byte for byte as before while they stay off; once on, they survive.
+TEST_F(WindowSettingsTest, TheMenusOptionsKeepOlderFilesAsTheyWere) {
+    const QByteArray older =
+        "[TextSection]\r\nPath1=C:\\src\r\n[ValueSection]\r\nOption1=0\r\nOption8=True\r\n";
+    writeFile(older);
+    FormValues values = loaded();
+    EXPECT_EQ(values.options, FormOptions{});
+    saveWindowSettings(values, path);
+    const QByteArray savedOff = fileBytes();
+    EXPECT_FALSE(savedOff.contains("OptionSection"));
+
+    const FormOptions cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    for (const FormOptions& options : cases) {
+        values.options = options;
+        saveWindowSettings(values, path);
+        EXPECT_EQ(loaded().options, options) << options.keepExtension << options.mediaFromLabel;
+    }
+    EXPECT_TRUE(
+        fileBytes().endsWith("[OptionSection]\r\nKeepExtension=False\r\nMediaFromLabel=False\r\n"));
+}
+
+}  // namespace

@@ -28,6 +28,9 @@ public:
         return m_files.maxNameBytes(folder);
     }
     bool foldsNames(const QString& folder) override { return m_files.foldsNames(folder); }
+    std::optional<QString> volumeLabel(const QString& folder) override {
+        return m_files.volumeLabel(folder);
+    }
     std::optional<FileDetails> details(const FilePath& path, FileError* error) override {
         return m_files.details(path, error);
     }
