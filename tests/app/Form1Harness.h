@@ -6,6 +6,7 @@
 #include "platform/PosixFileSystem.h"
 #include "tests/support/BatchFakes.h"
 #include "tests/support/Form1Controls.h"
+#include "tests/support/LabelledFileSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowFakes.h"
 
@@ -27,7 +28,7 @@ struct Form1Harness {
     SilentProgressWindows progress;
     RecordingMessages messages;
     HookedEvents events;
-    PosixFileSystem files;
+    LabelledFileSystem files;
     TempFolder journalFolder;
     JournalStore journals{journalFolder.path()};
     ScriptedFolderBrowser folders;

@@ -76,6 +76,9 @@ public:
     QAction* const mnusepa3 = find<QAction>("mnusepa3");
     QAction* const mnuUndo = find<QAction>("mnuUndo");
     QAction* const mnuHistory = find<QAction>("mnuHistory");
+    QMenu* const mnuOptions = find<QMenu>("mnuOptions");
+    QAction* const mnuKeepExtension = find<QAction>("mnuKeepExtension");
+    QAction* const mnuMediaFromLabel = find<QAction>("mnuMediaFromLabel");
     QMenu* const mnuhelp = find<QMenu>("mnuhelp");
     QAction* const mnuver = find<QAction>("mnuver");
 };
