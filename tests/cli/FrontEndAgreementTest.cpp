@@ -12,7 +12,6 @@
 #include "platform/PosixFileSystem.h"
 #include "tests/support/BatchFakes.h"
 #include "tests/support/FoldingFileSystem.h"
-#include "tests/support/RecordingFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
