@@ -2,19 +2,20 @@
 
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
-#include "app/LineEditFit.h"
 #include "app/LockedLineEdit.h"
 #include "app/ProgramIcon.h"
 #include "app/SeparatorKeyFilter.h"
 #include "dialogs/HistoryWindow.h"
 #include "dialogs/PlanWindow.h"
 #include "dialogs/frmAbout.h"
+#include "form/StartUpRules.h"
 #include "naming/NameComposition.h"
-#include "platform/FontFit.h"
-#include "platform/OptionButton.h"
-#include "platform/ToggleCheckBox.h"
-#include "platform/Twips.h"
 #include "settings/WindowSettings.h"
+#include "toolkit/CaptionFit.h"
+#include "toolkit/LineEditFit.h"
+#include "toolkit/OptionButton.h"
+#include "toolkit/ToggleCheckBox.h"
+#include "toolkit/Twips.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -44,20 +46,6 @@ QLabel* label(const QString& caption, QWidget* parent) {
     auto* result = new QLabel(caption, parent);
     result->setTextFormat(Qt::PlainText);
     return result;
-}
-
-// The layout was made for a font with proportional kana, narrower than most CJK fonts here:
-// a caption that would be cut takes the free room up to rightLimit, and only when that is not
-// enough a smaller font.
-void fitCaption(QAbstractButton& button, int rightLimit) {
-    const int needed = button.sizeHint().width();
-    if (needed <= button.width()) return;
-    button.resize(qMin(needed, rightLimit - button.x()), button.height());
-    // The box or circle and its spacing stay; only the caption's text shrinks.
-    const int chrome = needed - button.fontMetrics().horizontalAdvance(button.text());
-    button.setFont(shrunkUntil(button.font(), [&button, chrome](const QFontMetrics& metrics) {
-        return chrome + metrics.horizontalAdvance(button.text()) <= button.width();
-    }));
 }
 
 const QString& retryMessage() {
@@ -84,6 +72,7 @@ Form1::Form1(Form1Services services, QString settingsPath, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     layOutControls();
     buildMenus();
+    nameControls();
     setUpTabOrder();
     connectHandlers();
     connectListFollowing();
@@ -121,11 +110,10 @@ void Form1::layOutControls() {
     Text2 = place(new QLineEdit(Frame1), twipsRect(1560, 480, 1215, 270));
     Check3 = place(new ToggleCheckBox(QStringLiteral("拡張子を付ける"), Frame1),
                    twipsRect(60, 840, 1515, 195));
-    Check3->setState(1);
     Check4 = place(new ToggleCheckBox(QStringLiteral("拡張子指定"), Frame1),
                    twipsRect(60, 1140, 1635, 195));
     Label5 = place(label(QStringLiteral("*."), Frame1), twipsRect(2100, 1140, 135, 195));
-    Text3 = place(new QLineEdit(QStringLiteral("txt"), Frame1), twipsRect(2280, 1080, 495, 270));
+    Text3 = place(new QLineEdit(Frame1), twipsRect(2280, 1080, 495, 270));
     Text3->setMaxLength(5);
     Check5 = place(new ToggleCheckBox(QStringLiteral("ファイルの日付を追記"), Frame1),
                    twipsRect(60, 1440, 2115, 195));
@@ -133,7 +121,7 @@ void Form1::layOutControls() {
                    twipsRect(60, 1740, 1935, 195));
     Check7 = place(new ToggleCheckBox(QStringLiteral("区切り文字を指定"), Frame1),
                    twipsRect(60, 2040, 1815, 195));
-    Text5 = place(new QLineEdit(QStringLiteral("_"), Frame1), twipsRect(2280, 1980, 495, 270));
+    Text5 = place(new QLineEdit(Frame1), twipsRect(2280, 1980, 495, 270));
 
     Line1 = place(new QFrame(Frame1), QRect(0, fromTwips(2340), fromTwips(2880) + 1, 1));
     Line1->setFrameShape(QFrame::HLine);
@@ -147,7 +135,6 @@ void Form1::layOutControls() {
     Option2 =
         place(new OptionButton(QStringLiteral("リネーム"), Frame1), twipsRect(60, 2700, 2055, 195));
     OptionButton::pair(*Option1, *Option2);
-    Option1->setSelected(true);
 
     const int frameInside = Frame1->width() - 4;
     fitCaption(*Check1, Text4->x() - 2);
@@ -177,6 +164,8 @@ void Form1::layOutControls() {
                      twipsRect(2430, 4920, 1395, 435));
     Command3 =
         place(new CommandButton(QStringLiteral("終了"), client), twipsRect(4350, 4920, 1395, 435));
+    // Before any handler is connected and before the fonts are fitted to the texts.
+    apply(laidOutValues());
 
     // The option boxes take the free room on their right, as far in from the frame's edge as
     // the check boxes are from its left, so that five characters of an extension fit.
@@ -215,6 +204,28 @@ void Form1::buildMenus() {
     mnuver = mnuhelp->addAction(QStringLiteral("バージョン情報(&V)"));
 }
 
+void Form1::nameControls() {
+    const std::pair<QObject*, QStringView> controls[] = {
+        {Label1, u"Label1"},     {txtPass, u"txtPass"},       {cmdFolder, u"cmdFolder"},
+        {Label2, u"Label2"},     {txtPass2, u"txtPass2"},     {Command2, u"Command2"},
+        {Label3, u"Label3"},     {Text1, u"Text1"},           {Frame1, u"Frame1"},
+        {Check1, u"Check1"},     {Text4, u"Text4"},           {Check2, u"Check2"},
+        {Text2, u"Text2"},       {Check3, u"Check3"},         {Check4, u"Check4"},
+        {Label5, u"Label5"},     {Text3, u"Text3"},           {Check5, u"Check5"},
+        {Check6, u"Check6"},     {Check7, u"Check7"},         {Text5, u"Text5"},
+        {Line1, u"Line1"},       {Option1, u"Option1"},       {Option2, u"Option2"},
+        {Frame2, u"Frame2"},     {Label4, u"Label4"},         {Command1, u"Command1"},
+        {Command4, u"Command4"}, {Command3, u"Command3"},     {mnuFile, u"mnuFile"},
+        {mnuOpen, u"mnuOpen"},   {mnuSave, u"mnuSave"},       {mnusepa, u"mnusepa"},
+        {mnuList, u"mnuList"},   {mnuMake, u"mnuMake"},       {mnusapa2, u"mnusapa2"},
+        {mnuEnd, u"mnuEnd"},     {mnuEdit, u"mnuEdit"},       {mnuCut, u"mnuCut"},
+        {mnuCopy, u"mnuCopy"},   {mnuPaste, u"mnuPaste"},     {mnusepa3, u"mnusepa3"},
+        {mnuUndo, u"mnuUndo"},   {mnuHistory, u"mnuHistory"}, {mnuhelp, u"mnuhelp"},
+        {mnuver, u"mnuver"},
+    };
+    for (const auto& [control, name] : controls) control->setObjectName(name.toString());
+}
+
 void Form1::setUpTabOrder() {
     QWidget* const order[] = {Command1, cmdFolder, txtPass, Command2, txtPass2, Command3, Text1,
                               Command4, Check2,    Text2,   Check4,   Text3,    Check1,   Text4,
@@ -251,7 +262,7 @@ void Form1::connectHandlers() {
     connect(mnuver, &QAction::triggered, this, &Form1::showAboutBox);
     connect(mnuUndo, &QAction::triggered, this, &Form1::UndoLast);
     connect(mnuHistory, &QAction::triggered, this, &Form1::showHistory);
-    connect(mnuEdit, &QMenu::aboutToShow, this, &Form1::updateUndoCommands);
+    connect(mnuEdit, &QMenu::aboutToShow, this, &Form1::updateUndoAvailability);
     connect(mnuList, &QAction::triggered, this, &Form1::showList);
 }
 
@@ -267,9 +278,7 @@ void Form1::connectListFollowing() {
 
 void Form1::Form_Load() {
     LoadSettings();
-    Check3->setState(1);
-    Text3->setText(QStringLiteral("txt"));
-    Text5->setText(QStringLiteral("_"));
+    apply(withStartUpDefaults(values()));
     Text2->setEnabled(false);
     Text4->setEnabled(false);
     Text3->setEnabled(false);
@@ -289,7 +298,8 @@ void Form1::SaveSettings() {
 }
 
 void Form1::LoadSettings() {
-    apply(loadWindowSettings(m_settingsPath, values()));
+    const FormValues kept = values();
+    apply(withRefusedCheckStates(loadWindowSettings(m_settingsPath, kept), kept));
 }
 
 // --- The enable links and the mode rules -------------------------------------------------
@@ -434,12 +444,14 @@ void Form1::showHistory() {
 }
 
 void Form1::updateUndoCommands() {
+    if (m_history) m_history->showRuns(m_services.journals.runs());
+    updateUndoAvailability();
+}
+
+void Form1::updateUndoAvailability() {
     const bool idle = !isRunning();
     mnuUndo->setEnabled(idle && m_services.journals.newestUndoable().has_value());
-    if (m_history) {
-        m_history->showRuns(m_services.journals.runs());
-        m_history->setUndoAllowed(idle);
-    }
+    if (m_history) m_history->setUndoAllowed(idle);
 }
 
 void Form1::Clear() {

@@ -45,9 +45,16 @@ public:
     // The values of the seven texts, seven check boxes and two mode buttons.
     FormValues values() const override;
     // Assigns the texts, then the mode buttons, then the check boxes, each running its
-    // handlers as it arrives. A check-box state outside 0 to 2 is refused.
+    // handlers as it arrives. A check-box state outside 0 to 2 leaves its box as it is.
     void apply(const FormValues& values);
 
+protected:
+    // The unload handler: saves, stops a run in progress after its current file, closes.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The controls and menu items under their designer names, which are also their object
+    // names.
     QLabel* Label1;
     QLineEdit* txtPass;
     CommandButton* cmdFolder;
@@ -96,13 +103,10 @@ public:
     QMenu* mnuhelp;
     QAction* mnuver;
 
-protected:
-    // The unload handler: saves, stops a run in progress after its current file, closes.
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void layOutControls();
     void buildMenus();
+    // Gives every control and menu item its designer name as its object name.
+    void nameControls();
     void setUpTabOrder();
     void connectHandlers();
     // Every change of a value reaches the list window, beside the handlers of the controls.
@@ -132,7 +136,11 @@ private:
     void showHistory();
     // Undoes the runs in the order given; stops when one is cancelled or the program ends.
     void undoRuns(const QStringList& ids);
+    // After the runs have changed: the history's list afresh, and the undo commands.
     void updateUndoCommands();
+    // Whether 元に戻す and the history's undo can be used now, leaving the history's list and
+    // its selection as they are: opening the 編集 menu asks this.
+    void updateUndoAvailability();
     // Opens the list window, or raises it.
     void showList();
     void forwardValuesToList();

@@ -2,13 +2,13 @@
 
 #include "journal/JournalStore.h"
 #include "naming/ProgressWindow.h"
-#include "platform/Clipboard.h"
 #include "platform/DateFormats.h"
 #include "platform/EventYield.h"
 #include "platform/FileSystem.h"
-#include "platform/FolderBrowser.h"
 #include "platform/MessageBox.h"
-#include "platform/UrlOpener.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/FolderBrowser.h"
+#include "toolkit/UrlOpener.h"
 
 #include <functional>
 

@@ -2,13 +2,13 @@
 #include "dialogs/ProgressWindows.h"
 #include "journal/JournalStore.h"
 #include "platform/DateFormats.h"
-#include "platform/DesktopUrlOpener.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/ProgramFolder.h"
-#include "platform/QtClipboard.h"
-#include "platform/QtEventYield.h"
-#include "platform/QtFolderBrowser.h"
-#include "platform/QtMessageBox.h"
+#include "toolkit/DesktopUrlOpener.h"
+#include "toolkit/QtClipboard.h"
+#include "toolkit/QtEventYield.h"
+#include "toolkit/QtFolderBrowser.h"
+#include "toolkit/QtMessageBox.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -20,12 +20,13 @@
 #include "naming/BatchPlan.h"
 #include "naming/NameComposition.h"
 #include "platform/CodePage932.h"
-#include "platform/OptionButton.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/QtEventYield.h"
-#include "platform/ToggleCheckBox.h"
 #include "tests/support/BatchFakes.h"
+#include "tests/support/Form1Controls.h"
 #include "tests/support/WindowFakes.h"
+#include "toolkit/OptionButton.h"
+#include "toolkit/QtEventYield.h"
+#include "toolkit/ToggleCheckBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,18 +107,19 @@ std::vector<CaseText> chosenCases(int argc, char* argv[]) {
 // The controls as a user would leave them for the case; rename locks the comment box.
 void setUp(Form1& w, Case c, const QString& comment, const QString& folder,
            const QString& destination) {
-    w.Option1->setSelected(true);
-    w.Text1->setText(comment);
-    w.txtPass->setText(folder);
-    w.txtPass2->setText(destination);
-    w.Check1->setState(c == Case::Rename ? 1 : 0);
-    w.Text4->setText(QStringLiteral("R"));
+    const Form1Controls ui(w);
+    ui.Option1->setSelected(true);
+    ui.Text1->setText(comment);
+    ui.txtPass->setText(folder);
+    ui.txtPass2->setText(destination);
+    ui.Check1->setState(c == Case::Rename ? 1 : 0);
+    ui.Text4->setText(QStringLiteral("R"));
     // Renamed as a catalogue is: the date, the size and the media name added. Set for every
     // case, as the window keeps them from one case to the next.
-    for (ToggleCheckBox* check : {w.Check2, w.Check5, w.Check6})
+    for (ToggleCheckBox* check : {ui.Check2, ui.Check5, ui.Check6})
         check->setState(c == Case::Rename ? 1 : 0);
-    w.Text2->setText(QStringLiteral("CD-R 01"));
-    if (c == Case::Rename) w.Option2->setSelected(true);
+    ui.Text2->setText(QStringLiteral("CD-R 01"));
+    if (c == Case::Rename) ui.Option2->setSelected(true);
 }
 
 // The names the window's run gives the files, from its own plan, for the loop to make.
@@ -176,7 +178,7 @@ bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& s
     if (engine != nullptr) QCoreApplication::processEvents();
     const auto job = [&] {
         if (engine != nullptr)
-            engine->window.Command1->click();
+            Form1Controls(engine->window).Command1->click();
         else if (c == Case::Rename)
             minimal_loop::renameAll(QFile::encodeName(folder).toStdString(), targets);
         else

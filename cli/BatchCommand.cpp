@@ -86,7 +86,7 @@ public:
 private:
     int showHistory() {
         for (const JournalRun& run : m_journals.runs()) {
-            if (run.undone) continue;
+            if (run.undone()) continue;
             // A rename has no folder of its own to write to: its files stay where they are.
             const QString destination = run.destinationFolders.isEmpty()
                                             ? run.sourceFolder
@@ -103,15 +103,16 @@ private:
     }
 
     int undo() {
-        std::optional<JournalRun> journal =
-            m_line.undoId.isEmpty() ? m_journals.newestUndoable() : m_journals.read(m_line.undoId);
+        std::optional<JournalRun> journal = m_line.undoId.isEmpty()
+                                                ? m_journals.newestUndoable()
+                                                : m_journals.summary(m_line.undoId);
         if (!journal) {
             return failWith(
                 m_line.undoId.isEmpty()
                     ? QStringLiteral("元に戻せる実行がありません。")
                     : QStringLiteral("その ID の実行はありません: %1").arg(m_line.undoId));
         }
-        if (journal->undone)
+        if (journal->undone())
             return failWith(
                 QStringLiteral("この実行はもう元に戻してあります: %1").arg(journal->id));
         UndoRun undo(UndoServices{m_progress, m_messages, m_events, m_files, m_journals});

@@ -1,9 +1,10 @@
 #include "cli/TerminalProgress.h"
 
+#include "platform/Terminal.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
-#include <unistd.h>
 #include <cstdio>
 
 namespace {
@@ -69,6 +70,6 @@ public:
 }  // namespace
 
 std::unique_ptr<ProgressWindow> TerminalProgress::open(NameMode mode, std::function<void()>) {
-    if (!::isatty(STDERR_FILENO)) return std::make_unique<NoBar>();
+    if (!standardErrorIsTerminal()) return std::make_unique<NoBar>();
     return std::make_unique<TerminalBar>(mode);
 }

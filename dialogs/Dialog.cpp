@@ -1,7 +1,7 @@
 #include "dialogs/Dialog.h"
 
 #include "dialogs/ScreenPlacement.h"
-#include "platform/Twips.h"
+#include "toolkit/Twips.h"
 
 Dialog::Dialog()
     : ProgressForm({QStringLiteral("Dialog"), QStringLiteral("ダミーファイル作成"),

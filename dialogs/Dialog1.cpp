@@ -1,7 +1,7 @@
 #include "dialogs/Dialog1.h"
 
 #include "dialogs/ScreenPlacement.h"
-#include "platform/Twips.h"
+#include "toolkit/Twips.h"
 
 Dialog1::Dialog1()
     : ProgressForm({QStringLiteral("Dialog1"), QStringLiteral("リネーム"),

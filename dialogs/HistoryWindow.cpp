@@ -1,7 +1,10 @@
 #include "dialogs/HistoryWindow.h"
 
 #include <QDialogButtonBox>
+#include "journal/JournalStore.h"
+
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -13,7 +16,15 @@ constexpr int kIdRole = Qt::UserRole;
 constexpr int kUndoableRole = Qt::UserRole + 1;
 
 QString stateText(const JournalRun& run) {
-    if (run.undone) return QStringLiteral("元に戻し済み");
+    if (run.live) return QStringLiteral("実行中");
+    switch (run.undoState) {
+        case UndoState::Whole:
+            return QStringLiteral("元に戻し済み");
+        case UndoState::Partly:
+            return QStringLiteral("一部を元に戻し済み（そのまま %1 件）").arg(run.leftAlone);
+        case UndoState::None:
+            break;
+    }
     if (!run.finished) return QStringLiteral("中断");
     return {};
 }
@@ -45,8 +56,18 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QDialog(parent) {
     });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &HistoryWindow::updateButton);
 
+    auto* kept =
+        new QLabel(QStringLiteral("新しい %1 件まで、合わせて %2 GiB までの実行を記録しておき、"
+                                  "それより古いものから消します。")
+                       .arg(JournalStore::kKeptRuns)
+                       .arg(JournalStore::kKeptBytes >> 30),
+                   this);
+    kept->setObjectName(QStringLiteral("keptRuns"));
+    kept->setWordWrap(true);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
+    layout->addWidget(kept);
     layout->addWidget(buttons);
     resize(760, 320);
     updateButton();
@@ -61,11 +82,12 @@ void HistoryWindow::showRuns(const QList<JournalRun>& runs) {
                                                          : QStringLiteral("ダミー作成"));
         item->setText(Source, run.sourceFolder);
         item->setText(Destination, run.destinationFolders.join(QStringLiteral("、")));
-        item->setText(Count, QString::number(run.stepCount));
+        // A live run's steps are not counted while it writes them.
+        item->setText(Count, run.live ? QString() : QString::number(run.stepCount));
         item->setTextAlignment(Count, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(State, stateText(run));
         item->setData(Time, kIdRole, run.id);
-        item->setData(Time, kUndoableRole, !run.undone && run.stepCount > 0);
+        item->setData(Time, kUndoableRole, !run.live && !run.undone() && run.stepCount > 0);
     }
     updateButton();
 }

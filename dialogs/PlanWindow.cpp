@@ -10,16 +10,16 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -43,10 +43,7 @@ struct PlanWindow::FolderRead {
 };
 
 PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
-    : QDialog(parent),
-      m_formats(formats),
-      m_latestRead(std::make_shared<std::atomic<quint64>>(0)),
-      m_model(new PlanTableModel(std::move(formats), this)) {
+    : QDialog(parent), m_formats(formats), m_model(new PlanTableModel(std::move(formats), this)) {
     setWindowTitle(QStringLiteral("一覧で確認"));
     setWindowFlag(Qt::Tool);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -126,9 +123,16 @@ PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     updateCommands();
 }
 
-PlanWindow::~PlanWindow() {
-    // A worker still reading leaves the destination unread.
-    ++*m_latestRead;
+PlanWindow::~PlanWindow() = default;
+
+void PlanWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (event->spontaneous()) return;
+    m_worker.stop();
+    m_recompose.stop();
+    // Shown again, the window reads afresh: what it was reading was dropped.
+    m_hasValues = false;
+    updateCommands();
 }
 
 const BatchPlan* PlanWindow::plan() const {
@@ -140,7 +144,7 @@ const QList<ListedFile>& PlanWindow::listing() const {
 }
 
 bool PlanWindow::isBusy() const {
-    return m_reading || m_composing || m_recompose.isActive();
+    return m_worker.isBusy() || m_recompose.isActive();
 }
 
 void PlanWindow::setRunAllowed(bool allowed) {
@@ -169,14 +173,12 @@ void PlanWindow::refresh() {
 }
 
 void PlanWindow::startReading() {
-    const quint64 generation = ++*m_latestRead;
+    m_worker.cancel();
     m_recompose.stop();
     m_model->clear();
     m_listing.clear();
     m_destination = DestinationState{};
     m_hasListing = false;
-    m_reading = false;
-    m_composing = false;
 
     const NameMode mode = selectedMode(m_values);
     if (mode == NameMode::None) {
@@ -194,9 +196,7 @@ void PlanWindow::startReading() {
         return;
     }
 
-    m_reading = true;
     m_summary->setText(QStringLiteral("読み込み中…"));
-    updateCommands();
     m_valuesOfRead = m_values;
     auto read = std::make_shared<FolderRead>();
     const QString source = m_values.sourceFolder;
@@ -204,31 +204,22 @@ void PlanWindow::startReading() {
     const QString destination = mode == NameMode::Rename ? source : m_values.destinationFolder;
     // The first plan is composed here too: a destination that already holds the dummies has
     // each of them read to compare, which takes a while for a large folder.
-    onWorker(
+    m_worker.start(
         [read, source, destination, formats = m_formats, options = nameOptions(m_values, mode),
-         content = DummyContent(m_values.comment), latest = m_latestRead, generation] {
+         content = DummyContent(m_values.comment)](const std::stop_token& stop) {
             // A file system of its own: an instance keeps the folder it listed last.
             PosixFileSystem files;
             read->listing = gatherListing(files, source, formats, &read->error);
-            if (read->error != FileError::None || latest->load() != generation) return;
+            if (read->error != FileError::None || stop.stop_requested()) return;
             read->destination = readDestination(files, destination, source);
-            if (latest->load() != generation) return;
+            if (stop.stop_requested()) return;
             read->plan = planBatch(read->listing, options, content, read->destination, files);
         },
-        [this, read, generation] { takeRead(generation, *read); });
+        [this, read] { takeRead(*read); });
+    updateCommands();
 }
 
-void PlanWindow::onWorker(std::function<void()> job, std::function<void()> done) {
-    QThread* worker = QThread::create(std::move(job));
-    // Queued to this thread; dropped with the connection when the window goes first.
-    connect(worker, &QThread::finished, this, std::move(done), Qt::QueuedConnection);
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
-}
-
-void PlanWindow::takeRead(quint64 generation, FolderRead& read) {
-    if (generation != m_latestRead->load()) return;
-    m_reading = false;
+void PlanWindow::takeRead(FolderRead& read) {
     if (read.error != FileError::None) {
         settleWithout(
             QStringLiteral("%1フォルダを開けません（%2）")
@@ -249,27 +240,21 @@ void PlanWindow::takeRead(quint64 generation, FolderRead& read) {
 
 void PlanWindow::compose() {
     m_recompose.stop();
-    const quint64 generation = ++*m_latestRead;
-    m_composing = true;
-    updateCommands();
     auto composed = std::make_shared<std::optional<BatchPlan>>();
     QByteArray content = DummyContent(m_values.comment);
     // On a worker too: a destination that already holds dummies of the same length has each of
     // them read to compare. The listing and the destination go as copies of their own.
-    onWorker(
+    m_worker.start(
         [composed, listing = m_listing, destination = m_destination, content,
-         options = nameOptions(m_values, selectedMode(m_values)), latest = m_latestRead,
-         generation] {
-            if (latest->load() != generation) return;
+         options = nameOptions(m_values, selectedMode(m_values))](const std::stop_token&) {
             PosixFileSystem files;
             *composed = planBatch(listing, options, content, destination, files);
         },
-        [this, composed, content, generation] {
-            if (generation != m_latestRead->load() || !*composed) return;
-            m_composing = false;
+        [this, composed, content] {
             m_dummyContent = content;
             showPlan(std::move(**composed));
         });
+    updateCommands();
 }
 
 void PlanWindow::showPlan(BatchPlan plan) {
@@ -287,7 +272,6 @@ void PlanWindow::showPlan(BatchPlan plan) {
 }
 
 void PlanWindow::settleWithout(const QString& text) {
-    m_reading = false;
     m_anyRowRuns = false;
     m_summary->setText(text);
     updateCommands();
@@ -295,6 +279,6 @@ void PlanWindow::settleWithout(const QString& text) {
 }
 
 void PlanWindow::updateCommands() {
-    m_busy->setVisible(m_reading || m_composing);
+    m_busy->setVisible(m_worker.isBusy());
     m_run->setEnabled(m_runAllowed && !isBusy() && m_model->plan() != nullptr && m_anyRowRuns);
 }

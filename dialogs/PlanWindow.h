@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/PlanWorker.h"
 #include "form/FormValues.h"
 #include "naming/BatchPlan.h"
 #include "naming/DestinationState.h"
@@ -11,10 +12,6 @@
 #include <QList>
 #include <QTimer>
 
-#include <atomic>
-#include <functional>
-#include <memory>
-
 class PlanTableModel;
 class QCheckBox;
 class QLabel;
@@ -24,9 +21,10 @@ class QTableView;
 
 // 一覧で確認: the whole batch as a run would take it, before it runs. Modeless; it follows the
 // main window's values. A change of either folder or of the mode reads the folders again, and
-// composes the plan, on a worker thread; a newer read supersedes an older one. A change of
-// anything else only composes the plan again from what was read, on a worker as well, a moment
-// after the last change, so that typing is never held up. 実行 asks for the plan shown to be run;
+// composes the plan, on the window's worker thread; a newer read supersedes an older one, which
+// stops at its next step. A change of anything else only composes the plan again from what was
+// read, on the worker as well, a moment after the last change, so that typing is never held up.
+// Closing the window stops the worker and waits for it. 実行 asks for the plan shown to be run;
 // the window itself changes nothing.
 class PlanWindow : public QDialog {
     Q_OBJECT
@@ -58,13 +56,15 @@ signals:
     // What is shown has settled: a read or a composition has ended, with a plan or a reason.
     void planChanged();
 
+protected:
+    // Closing (and any hiding that is not the system's) stops the worker and waits for it.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     struct FolderRead;
 
     void startReading();
-    void takeRead(quint64 generation, FolderRead& read);
-    // Runs job on a thread of its own, then done on this one unless the window has gone.
-    void onWorker(std::function<void()> job, std::function<void()> done);
+    void takeRead(FolderRead& read);
     // A plan afresh from the listing and the destination kept, composed on a worker.
     void compose();
     void showPlan(BatchPlan plan);
@@ -84,10 +84,6 @@ private:
     QByteArray m_dummyContent;
     bool m_anyRowRuns = false;
 
-    // The newest read request; a worker whose request is older gives up, its result unused.
-    std::shared_ptr<std::atomic<quint64>> m_latestRead;
-    bool m_reading = false;
-    bool m_composing = false;
     QTimer m_recompose;
     bool m_runAllowed = true;
 
@@ -98,4 +94,7 @@ private:
     QProgressBar* m_busy;
     QPushButton* m_run;
     QPushButton* m_close;
+
+    // Last, so that it stops before anything else of the window goes.
+    PlanWorker m_worker;
 };

@@ -1,9 +1,9 @@
 #include "dialogs/ProgressForm.h"
 
 #include "dialogs/BalloonIcon.h"
-#include "dialogs/LabelFit.h"
-#include "platform/ToolWindowFlags.h"
-#include "platform/Twips.h"
+#include "toolkit/LabelFit.h"
+#include "toolkit/ToolWindowFlags.h"
+#include "toolkit/Twips.h"
 
 #include <QLabel>
 #include <QProgressBar>

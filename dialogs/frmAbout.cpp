@@ -1,12 +1,12 @@
 #include "dialogs/frmAbout.h"
 
 #include "dialogs/BalloonIcon.h"
-#include "dialogs/LabelFit.h"
 #include "dialogs/LinkLabel.h"
 #include "dialogs/ScreenPlacement.h"
-#include "platform/ToolWindowFlags.h"
-#include "platform/Twips.h"
-#include "platform/UrlOpener.h"
+#include "toolkit/LabelFit.h"
+#include "toolkit/ToolWindowFlags.h"
+#include "toolkit/Twips.h"
+#include "toolkit/UrlOpener.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -1,10 +1,10 @@
 #include "journal/JournalFormat.h"
 
+#include "journal/Crc32.h"
 #include "platform/FileNameText.h"
 
 #include <QDir>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -12,7 +12,7 @@ namespace journalformat {
 
 namespace {
 
-const QByteArray kHeader = QByteArrayLiteral("brindle-journal 1");
+constexpr QByteArrayView kMagic = "brindle-journal";
 
 // The bytes that stand for themselves in a name; every other byte is percent-encoded. A table,
 // as the test runs for every byte of every name the journal records.
@@ -56,58 +56,39 @@ void appendName(QByteArray& record, QStringView name) {
     record.truncate(out - record.constData());
 }
 
-QByteArray encodeName(const QString& name) {
-    QByteArray bytes;
-    appendName(bytes, name);
-    return bytes;
+// Ends the line that begins at start in record with its checksum and line end.
+void sealLine(QByteArray& record, qsizetype start) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const std::uint32_t sum = crc32(QByteArrayView(record).sliced(start));
+    // Written in place: every step of a run seals a line.
+    const qsizetype end = record.size();
+    record.resize(end + 10);
+    char* out = record.data() + end;
+    *out++ = ' ';
+    for (int shift = 28; shift >= 0; shift -= 4) *out++ = kHex[(sum >> shift) & 0xF];
+    *out = '\n';
 }
 
-// A folder as the journal keeps it: absolute, so that an undo from any working folder finds it.
-QString absoluteFolder(const QString& folder) {
-    if (QDir::isAbsolutePath(folder)) return folder;
-    const QString absolute = QDir::current().absoluteFilePath(folder);
-    return folder.endsWith(u'/') && !absolute.endsWith(u'/') ? absolute + u'/' : absolute;
+void appendIdentity(QByteArray& record, const std::optional<FolderIdentity>& identity) {
+    if (!identity) {
+        record += " - -";
+        return;
+    }
+    record +=
+        ' ' + QByteArray::number(identity->device) + ' ' + QByteArray::number(identity->inode);
 }
 
-QString decodeName(QByteArrayView field) {
-    return filenametext::fromBytes(QByteArray::fromPercentEncoding(field.toByteArray()));
+void appendFolder(QByteArray& record, const char* keyword, const JournalFolder& folder) {
+    const qsizetype start = record.size();
+    record += keyword;
+    record += ' ';
+    appendName(record, absoluteFolder(folder.path));
+    appendIdentity(record, folder.identity);
+    sealLine(record, start);
 }
 
 QByteArray timeText(const QDateTime& when) {
     return when.toString(Qt::ISODate).toLatin1();
-}
-
-QByteArray line(const char* keyword, std::initializer_list<QByteArray> fields) {
-    QByteArray result(keyword);
-    for (const QByteArray& field : fields) result += ' ' + field;
-    return result + '\n';
-}
-
-// A counted step: the folder line it follows, by number, and its name as the journal has it.
-struct CountedStep {
-    int folderLine = 0;
-    QByteArrayView name;
-    friend bool operator==(const CountedStep&, const CountedStep&) = default;
-};
-
-// The name of the file a step's line makes or renames to, as written; none for other lines.
-// One pass finds the line's spaces: counting the steps of a long run reads every line.
-std::optional<QByteArrayView> countedStepName(QByteArrayView line) {
-    // A step's line has three spaces at most.
-    std::array<qsizetype, 4> spaces{};
-    int count = 0;
-    for (qsizetype at = line.indexOf(' '); at >= 0 && count < 4; at = line.indexOf(' ', at + 1))
-        spaces[size_t(count++)] = at;
-    if (count == 0 || count == 4) return std::nullopt;
-    const auto field = [&](int i) {
-        const qsizetype from = spaces[size_t(i)] + 1;
-        return line.sliced(from, (i + 1 < count ? spaces[size_t(i) + 1] : line.size()) - from);
-    };
-    const QByteArrayView keyword = line.first(spaces[0]);
-    if (keyword == "create" && count == 1) return field(0);
-    if (keyword == "replace" && count == 3) return field(0);
-    if (keyword == "rename" && count == 2) return field(1);
-    return std::nullopt;
 }
 
 QList<QByteArrayView> fieldsOf(QByteArrayView text) {
@@ -122,145 +103,128 @@ QList<QByteArrayView> fieldsOf(QByteArrayView text) {
     return fields;
 }
 
-}  // namespace
-
-QByteArray header(NameMode mode, const QString& sourceFolder, const QDateTime& started) {
-    return kHeader + '\n' + line("started", {timeText(started)}) +
-           line("mode", {mode == NameMode::Rename ? "rename" : "dummy"}) +
-           line("source", {encodeName(absoluteFolder(sourceFolder))});
+std::optional<quint64> number(QByteArrayView field) {
+    bool ok = false;
+    const quint64 value = field.toULongLong(&ok);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
 }
 
-void appendFolderLine(QByteArray& record, const QString& folder) {
-    record += "folder ";
-    appendName(record, absoluteFolder(folder));
-    record += '\n';
+}  // namespace
+
+QString absoluteFolder(const QString& folder) {
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    return absolute.endsWith(u'/') ? absolute : absolute + u'/';
+}
+
+QByteArray header(NameMode mode, const JournalFolder& source, const JournalFolder& destination,
+                  const QDateTime& started) {
+    QByteArray bytes;
+    const auto simpleLine = [&bytes](QByteArrayView text) {
+        const qsizetype start = bytes.size();
+        bytes += text;
+        sealLine(bytes, start);
+    };
+    simpleLine(QByteArray(kMagic.toByteArray() + ' ' + QByteArray::number(kVersion)));
+    simpleLine(QByteArray("started " + timeText(started)));
+    simpleLine(mode == NameMode::Rename ? "mode rename" : "mode dummy");
+    appendFolder(bytes, "source", source);
+    appendFolder(bytes, "destination", destination);
+    return bytes;
+}
+
+void appendFolderLine(QByteArray& record, const JournalFolder& folder) {
+    appendFolder(record, "folder", folder);
 }
 
 void appendContentLine(QByteArray& record, const QByteArray& content) {
-    record += "content " + content.toBase64() + '\n';
+    const qsizetype start = record.size();
+    record += "content " + content.toBase64();
+    sealLine(record, start);
 }
 
 void appendCreateLine(QByteArray& record, QStringView name) {
+    const qsizetype start = record.size();
     record += "create ";
     appendName(record, name);
-    record += '\n';
+    sealLine(record, start);
 }
 
 void appendReplaceLine(QByteArray& record, QStringView name, QStringView temporaryName,
-                       const QByteArray& oldContent) {
+                       std::optional<qint64> oldModified, const QByteArray& oldContent) {
+    const qsizetype start = record.size();
     record += "replace ";
     appendName(record, name);
     record += ' ';
     appendName(record, temporaryName);
-    record += ' ' + oldContent.toBase64() + '\n';
+    record += ' ' + (oldModified ? QByteArray::number(*oldModified) : QByteArray("-"));
+    record += ' ' + oldContent.toBase64();
+    sealLine(record, start);
 }
 
 void appendRenameLine(QByteArray& record, QStringView from, QStringView to) {
+    const qsizetype start = record.size();
     record += "rename ";
     appendName(record, from);
     record += ' ';
     appendName(record, to);
-    record += '\n';
+    sealLine(record, start);
 }
 
 void appendFailedLine(QByteArray& record, QStringView name) {
+    const qsizetype start = record.size();
     record += "failed ";
     appendName(record, name);
-    record += '\n';
+    sealLine(record, start);
 }
 
-QByteArray finishedLine() {
-    return line("finished", {});
+QByteArray finishedLine(qint64 steps, qint64 folders) {
+    QByteArray line = "finished " + QByteArray::number(steps) + ' ' + QByteArray::number(folders);
+    sealLine(line, 0);
+    return line;
 }
 
-QByteArray undoneLine(const QDateTime& when) {
-    return line("undone", {timeText(when)});
+std::optional<int> versionOf(QByteArrayView firstLine) {
+    if (firstLine == "brindle-journal 1") return 1;
+    const std::optional<Line> line = splitLine(firstLine, kVersion);
+    if (line && line->keyword == kMagic && line->fields.size() == 1 &&
+        line->fields[0] == QByteArray::number(kVersion))
+        return kVersion;
+    return std::nullopt;
 }
 
-std::optional<JournalRun> parse(const QByteArray& bytes, bool withSteps) {
-    QByteArrayView text(bytes);
-    if (const qsizetype end = text.indexOf('\0'); end >= 0) text = text.first(end);
-    if (!text.startsWith(QByteArray(kHeader + '\n'))) return std::nullopt;
-
-    JournalRun run;
-    QString folder;
-    QByteArray content;
-    // The steps when they are only counted, so that a failed one can be taken back.
-    QList<CountedStep> counted;
-    int folderLines = 0;
-    qsizetype start = kHeader.size() + 1;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        // A last line without its line end was cut short: it never happened.
-        if (end < 0) break;
-        const QByteArrayView line = text.sliced(start, end - start);
-        start = end + 1;
-        // Counting only: a step is known by its keyword and its name as written, undecoded.
-        if (!withSteps) {
-            if (const std::optional<QByteArrayView> name = countedStepName(line)) {
-                counted.append({folderLines, *name});
-                continue;
-            }
-            if (line.startsWith("failed ")) {
-                const CountedStep failed{folderLines, line.sliced(7)};
-                for (qsizetype i = counted.size() - 1; i >= 0; --i)
-                    if (counted[i] == failed) {
-                        counted.removeAt(i);
-                        break;
-                    }
-                continue;
-            }
-        }
-        const QList<QByteArrayView> fields = fieldsOf(line);
-        const QByteArrayView keyword = fields.first();
-        const qsizetype count = fields.size();
-        JournalStep step;
-        if (keyword == "started" && count == 2) {
-            run.started = QDateTime::fromString(QString::fromLatin1(fields[1]), Qt::ISODate);
-        } else if (keyword == "mode" && count == 2) {
-            run.mode = fields[1] == "rename" ? NameMode::Rename : NameMode::Dummy;
-        } else if (keyword == "source" && count == 2) {
-            run.sourceFolder = decodeName(fields[1]);
-        } else if (keyword == "folder" && count == 2) {
-            ++folderLines;
-            folder = decodeName(fields[1]);
-            if (run.mode == NameMode::Dummy && !run.destinationFolders.contains(folder))
-                run.destinationFolders.append(folder);
-        } else if (keyword == "content" && count == 2) {
-            content = QByteArray::fromBase64(fields[1].toByteArray());
-        } else if (keyword == "create" && count == 2) {
-            step.kind = JournalStep::Kind::Create;
-            step.name = decodeName(fields[1]);
-            step.content = content;
-        } else if (keyword == "replace" && count == 4) {
-            step.kind = JournalStep::Kind::Replace;
-            step.name = decodeName(fields[1]);
-            step.temporaryName = decodeName(fields[2]);
-            step.content = content;
-            if (withSteps) step.oldContent = QByteArray::fromBase64(fields[3].toByteArray());
-        } else if (keyword == "rename" && count == 3) {
-            step.kind = JournalStep::Kind::Rename;
-            step.oldName = decodeName(fields[1]);
-            step.name = decodeName(fields[2]);
-        } else if (keyword == "failed" && count == 2) {
-            const QString name = decodeName(fields[1]);
-            for (qsizetype i = run.steps.size() - 1; i >= 0; --i) {
-                if (run.steps[i].name == name && run.steps[i].folder == folder) {
-                    run.steps.removeAt(i);
-                    break;
-                }
-            }
-        } else if (keyword == "finished") {
-            run.finished = true;
-        } else if (keyword == "undone") {
-            run.undone = true;
-        }
-        if (step.name.isEmpty()) continue;
-        step.folder = folder;
-        run.steps.append(std::move(step));
+std::optional<Line> splitLine(QByteArrayView line, int version) {
+    if (version >= 2) {
+        const qsizetype space = line.lastIndexOf(' ');
+        if (space < 0 || line.size() - space - 1 != 8) return std::nullopt;
+        bool ok = false;
+        const uint sum = line.sliced(space + 1).toUInt(&ok, 16);
+        line = line.first(space);
+        if (!ok || sum != crc32(line)) return std::nullopt;
     }
-    run.stepCount = withSteps ? run.steps.size() : counted.size();
-    return run;
+    QList<QByteArrayView> fields = fieldsOf(line);
+    Line result;
+    result.keyword = fields.takeFirst();
+    result.fields = std::move(fields);
+    return result;
+}
+
+QString decodeName(QByteArrayView field) {
+    return filenametext::fromBytes(QByteArray::fromPercentEncoding(field.toByteArray()));
+}
+
+std::optional<JournalFolder> decodeFolder(const Line& line) {
+    if (line.fields.isEmpty()) return std::nullopt;
+    JournalFolder folder;
+    folder.path = decodeName(line.fields[0]);
+    if (!folder.path.endsWith(u'/')) folder.path += u'/';
+    if (line.fields.size() == 3) {
+        const std::optional<quint64> device = number(line.fields[1]);
+        const std::optional<quint64> inode = number(line.fields[2]);
+        if (device && inode) folder.identity = FolderIdentity{*device, *inode};
+    } else if (line.fields.size() != 1) {
+        return std::nullopt;
+    }
+    return folder;
 }
 
 }  // namespace journalformat

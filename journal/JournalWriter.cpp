@@ -2,14 +2,11 @@
 
 #include "journal/JournalFormat.h"
 
-#include <QFile>
+#include "platform/FolderIdentityOf.h"
 
-JournalWriter::JournalWriter(std::unique_ptr<AppendOnlyFile> file, QString path, QString id,
+JournalWriter::JournalWriter(std::unique_ptr<AppendOnlyFile> file, QString id,
                              std::function<void()> kept)
-    : m_file(std::move(file)),
-      m_path(std::move(path)),
-      m_id(std::move(id)),
-      m_kept(std::move(kept)) {}
+    : m_file(std::move(file)), m_id(std::move(id)), m_kept(std::move(kept)) {}
 
 JournalWriter::~JournalWriter() {
     finish();
@@ -19,7 +16,8 @@ void JournalWriter::beginRecord(const QString& folder, const QByteArray* content
     m_record.truncate(0);
     if (folder != m_folder) {
         m_folder = folder;
-        journalformat::appendFolderLine(m_record, folder);
+        ++m_folders;
+        journalformat::appendFolderLine(m_record, {folder, folderIdentityOf(folder)});
     }
     // The same comment gives the same bytes, usually shared, so the check is cheap.
     if (content != nullptr &&
@@ -43,12 +41,19 @@ bool JournalWriter::willCreate(const QString& folder, const QString& name,
 }
 
 bool JournalWriter::willReplace(const QString& folder, const QString& name,
-                                const QString& temporaryName, const QByteArray& oldContent,
-                                const QByteArray& content) {
+                                const QString& temporaryName, std::optional<qint64> oldModified,
+                                const QByteArray& oldContent, const QByteArray& content) {
     ++m_steps;
     beginRecord(folder, &content);
-    journalformat::appendReplaceLine(m_record, name, temporaryName, oldContent);
+    journalformat::appendReplaceLine(m_record, name, temporaryName, oldModified, oldContent);
+    m_durable = false;
     return appendRecord();
+}
+
+bool JournalWriter::makeDurable() {
+    if (m_durable) return true;
+    m_durable = m_file && m_file->sync() == FileError::None;
+    return m_durable;
 }
 
 bool JournalWriter::didNotHappen(const QString& folder, const QString& name) {
@@ -71,12 +76,14 @@ QString JournalWriter::temporaryName() {
 
 void JournalWriter::finish() {
     if (!m_file) return;
-    if (m_steps > 0) m_file->append(journalformat::finishedLine());
+    // A run that announced no step has nothing to undo and stays out of the history.
+    if (m_steps == 0) {
+        m_file->discard();
+        m_file.reset();
+        return;
+    }
+    m_file->append(journalformat::finishedLine(m_steps, m_folders));
     m_file->close();
     m_file.reset();
-    // A run that announced no step has nothing to undo and stays out of the history.
-    if (m_steps == 0)
-        QFile::remove(m_path);
-    else if (m_kept)
-        m_kept();
+    if (m_kept) m_kept();
 }

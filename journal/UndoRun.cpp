@@ -4,6 +4,8 @@
 
 #include <QScopeGuard>
 
+#include <limits>
+
 namespace {
 
 const QString kTitle = QStringLiteral("元に戻す");
@@ -15,6 +17,16 @@ QString changedSinceRun() {
 
 QString modeWords(NameMode mode) {
     return mode == NameMode::Rename ? QStringLiteral("リネーム") : QStringLiteral("ダミー作成");
+}
+
+// The temporary file of an undo that puts a replaced file's old bytes back: a name of its own,
+// so that the next undo knows it for what it holds.
+QString undoTemporaryName(const JournalStep& step) {
+    return step.temporaryName + QStringLiteral(".undo");
+}
+
+int progressNumber(qsizetype value) {
+    return int(qMin<qsizetype>(value, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -35,10 +47,58 @@ QString UndoRun::describe(const JournalRun& run) {
         .arg(run.stepCount);
 }
 
+void UndoRun::showWarning(const QString& text) {
+    m_services.messages.show({text, MessageButtons::Ok, MessageIcon::Warning, kTitle});
+}
+
+std::optional<QString> UndoRun::folderProblem(const JournalFolder& folder, NameMode mode) {
+    const QString word =
+        mode == NameMode::Rename ? QStringLiteral("リネーム元") : QStringLiteral("保存先");
+    const std::optional<FolderIdentity> now = m_services.files.folderIdentity(folder.path);
+    if (!now) {
+        FileError error = FileError::None;
+        const bool exists = m_services.files.details(FilePath(folder.path, {}), &error) ||
+                            error != FileError::NotFound;
+        return exists
+                   ? QStringLiteral("%1フォルダがフォルダではありません: %2").arg(word, folder.path)
+                   : QStringLiteral("%1フォルダが見つかりません: %2").arg(word, folder.path);
+    }
+    if (folder.identity && *folder.identity != *now)
+        return QStringLiteral(
+                   "%1フォルダが実行の時とは別のフォルダです（別のディスクや、"
+                   "名前を変えたフォルダではありませんか）: %2")
+            .arg(word, folder.path);
+    return std::nullopt;
+}
+
+std::optional<QString> UndoRun::refusal(const JournalRun& run) {
+    if (const std::optional<JournalRun> newer = m_services.journals.newerTouching(run)) {
+        return QStringLiteral(
+                   "この実行の後に、同じファイルを変えた実行があります。\n"
+                   "先に %1 の実行を元に戻してください。")
+            .arg(describe(*newer));
+    }
+    QList<JournalFolder> folders = run.folders;
+    if (run.mode == NameMode::Rename && folders.isEmpty()) folders.append(run.source);
+    for (const JournalFolder& folder : folders)
+        if (std::optional<QString> problem = folderProblem(folder, run.mode)) return problem;
+    return std::nullopt;
+}
+
 RunOutcome UndoRun::run(const QString& id) {
     if (m_running) return RunOutcome::NotStarted;
-    const std::optional<JournalRun> journal = m_services.journals.read(id);
-    if (!journal || journal->undone) return RunOutcome::NotStarted;
+    JournalStore::OpenFailure failure = JournalStore::OpenFailure::None;
+    const std::unique_ptr<JournalStore::Undoing> undoing =
+        m_services.journals.openForUndo(id, &failure);
+    if (failure == JournalStore::OpenFailure::Live)
+        showWarning(
+            QStringLiteral("この実行はまだ終わっていません。終わってから元に戻してください。"));
+    if (!undoing || undoing->run().undone()) return RunOutcome::NotStarted;
+    const JournalRun& journal = undoing->run();
+    if (const std::optional<QString> refused = refusal(journal)) {
+        showWarning(*refused + QStringLiteral("\n\n何も変更していません。"));
+        return RunOutcome::NotStarted;
+    }
     m_running = true;
     m_stop = Stop::None;
     const auto finished = qScopeGuard([this] { m_running = false; });
@@ -46,9 +106,9 @@ RunOutcome UndoRun::run(const QString& id) {
     const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
 
     std::unique_ptr<ProgressWindow> progress =
-        m_services.progress.open(journal->mode, [this] { requestStop(); });
-    const qsizetype count = journal->steps.size();
-    progress->setMaximum(int(qMin<qsizetype>(count - 1, std::numeric_limits<int>::max())));
+        m_services.progress.open(journal.mode, [this] { requestStop(); });
+    const qsizetype count = journal.steps.size();
+    progress->setMaximum(progressNumber(count - 1));
     progress->show();
 
     qint64 reverted = 0;
@@ -57,83 +117,108 @@ RunOutcome UndoRun::run(const QString& id) {
     for (qsizetype done = 0; done < count; ++done) {
         if (done % 2 == 0) m_services.events.yield();
         if (m_stop != Stop::None) break;
-        const JournalStep& step = journal->steps[count - 1 - done];
-        Result result{Outcome::NeverHappened, {}};
-        switch (step.kind) {
-            case JournalStep::Kind::Create:
-                result = undoCreate(step);
-                break;
-            case JournalStep::Kind::Replace:
-                result = undoReplace(step);
-                break;
-            case JournalStep::Kind::Rename:
-                result = undoRename(step);
-                break;
-        }
+        const qsizetype index = count - 1 - done;
+        const JournalStep& step = journal.steps[index];
+        // Only the last step of a run that did not finish can have been cut short by the end
+        // of its process: every other dummy was written whole.
+        const bool mayBeCut = !journal.finished && !journal.damaged && index == count - 1;
+        const Result result = undoStep(*undoing, step, mayBeCut);
         if (result.outcome == Outcome::Reverted) ++reverted;
         if (result.outcome == Outcome::LeftAlone) {
             ++leftAlone;
             if (problems.size() < kListedProblems)
                 problems << step.name + QStringLiteral("：") + result.reason;
         }
-        progress->setValue(int(qMin<qsizetype>(done, std::numeric_limits<int>::max())));
+        progress->setValue(progressNumber(done));
     }
     progress->close();
     if (m_stop == Stop::Abandon) return RunOutcome::Stopped;
     const bool complete = m_stop == Stop::None;
-    if (complete) m_services.journals.markUndone(id);
+    const bool whole = complete && leftAlone == 0 && !journal.damaged;
+    if (complete)
+        m_services.journals.markUndone(id, whole ? UndoState::Whole : UndoState::Partly, leftAlone);
 
-    if (leftAlone == 0 && complete) {
+    if (whole) {
         m_services.messages.show({QStringLiteral("元に戻しました（%1 件）。").arg(reverted),
                                   MessageButtons::Ok, MessageIcon::Information, kTitle});
         return RunOutcome::Complete;
     }
-    QString text = complete ? QStringLiteral("元に戻しましたが、戻せないファイルがありました。")
-                            : QStringLiteral("元に戻すのを中止しました。");
+    QString text = !complete ? QStringLiteral("元に戻すのを中止しました。")
+                   : leftAlone > 0
+                       ? QStringLiteral("元に戻しましたが、戻せないファイルがありました。")
+                       : QStringLiteral("記録の読めたところまでを元に戻しました。");
     text += QStringLiteral("\n\n戻した %1 件、そのまま %2 件\n").arg(reverted).arg(leftAlone);
+    if (journal.damaged)
+        text += QStringLiteral(
+                    "\n実行の記録が %1 件目の後で壊れているか切れています。"
+                    "その後の記録は読めないため、元に戻していません。\n")
+                    .arg(count);
     for (const QString& problem : problems) text += u'\n' + problem;
     if (leftAlone > problems.size())
         text += QStringLiteral("\nほか %1 件").arg(leftAlone - problems.size());
-    m_services.messages.show({text, MessageButtons::Ok, MessageIcon::Warning, kTitle});
+    showWarning(text);
     return complete ? RunOutcome::Incomplete : RunOutcome::Stopped;
 }
 
-bool UndoRun::holdsStartOf(const FilePath& path, const QByteArray& content) {
-    const std::optional<QByteArray> bytes =
-        m_services.files.readFile(path, content.size(), nullptr);
-    return bytes && content.startsWith(*bytes);
+UndoRun::Result UndoRun::undoStep(JournalStore::Undoing& undoing, const JournalStep& step,
+                                  bool mayBeCut) {
+    switch (step.kind) {
+        case JournalStep::Kind::Create:
+            return undoCreate(step, mayBeCut);
+        case JournalStep::Kind::Replace:
+            return undoReplace(undoing, step);
+        case JournalStep::Kind::Rename:
+            break;
+    }
+    return undoRename(step);
 }
 
-UndoRun::Result UndoRun::undoCreate(const JournalStep& step) {
+bool UndoRun::holds(const FilePath& path, const QByteArray& content, bool mayBeCut) {
+    // One byte more than content tells a longer file from it.
+    const std::optional<QByteArray> bytes =
+        m_services.files.readFile(path, content.size() + 1, nullptr);
+    return bytes && (*bytes == content || (mayBeCut && content.startsWith(*bytes)));
+}
+
+void UndoRun::removeLeftover(const FilePath& path, const QByteArray& content) {
+    if (m_services.files.entry(path).kind == EntryKind::RegularFile && holds(path, content, true))
+        m_services.files.removeFile(path);
+}
+
+UndoRun::Result UndoRun::undoCreate(const JournalStep& step, bool mayBeCut) {
     const FilePath path(step.folder, step.name);
     const Entry target = m_services.files.entry(path);
     if (target.kind == EntryKind::Missing) return {Outcome::NeverHappened, {}};
-    // A run killed mid-write leaves a start of the dummy; that is the run's as well.
-    if (target.kind != EntryKind::RegularFile || !holdsStartOf(path, step.content))
+    if (target.kind != EntryKind::RegularFile || !holds(path, step.content, mayBeCut))
         return {Outcome::LeftAlone, changedSinceRun()};
     const FileError error = m_services.files.removeFile(path);
     if (error != FileError::None) return {Outcome::LeftAlone, BatchReport::reason(error)};
     return {Outcome::Reverted, {}};
 }
 
-UndoRun::Result UndoRun::undoReplace(const JournalStep& step) {
+UndoRun::Result UndoRun::undoReplace(JournalStore::Undoing& undoing, const JournalStep& step) {
     FileSystem& files = m_services.files;
-    const FilePath path(step.folder, step.name);
-    // A run killed before its rename leaves the temporary file behind.
-    const FilePath temporary(step.folder, step.temporaryName);
-    if (files.entry(temporary).kind == EntryKind::RegularFile &&
-        holdsStartOf(temporary, step.content))
-        files.removeFile(temporary);
+    const std::optional<QByteArray> oldContent = undoing.oldContent(step);
+    if (!oldContent) return {Outcome::LeftAlone, QStringLiteral("実行の記録を読めません")};
+    // A run killed before its rename leaves its temporary file behind, an undo killed before
+    // its own rename leaves its own.
+    const QString undoTemporary = undoTemporaryName(step);
+    removeLeftover(FilePath(step.folder, step.temporaryName), step.content);
+    removeLeftover(FilePath(step.folder, undoTemporary), *oldContent);
 
+    const FilePath path(step.folder, step.name);
     const Entry target = files.entry(path);
     if (target.kind == EntryKind::Missing)
         return {Outcome::LeftAlone, BatchReport::reason(FileError::NotFound)};
     if (target.kind != EntryKind::RegularFile) return {Outcome::LeftAlone, changedSinceRun()};
-    const qint64 limit = qMax(step.content.size(), step.oldContent.size());
+    const qint64 limit = qMax(step.content.size(), oldContent->size()) + 1;
     const std::optional<QByteArray> bytes = files.readFile(path, limit, nullptr);
-    if (bytes && *bytes == step.oldContent) return {Outcome::NeverHappened, {}};
+    if (bytes && *bytes == *oldContent) return {Outcome::NeverHappened, {}};
     if (!bytes || *bytes != step.content) return {Outcome::LeftAlone, changedSinceRun()};
-    const FileError error = files.replaceFile(path, step.temporaryName, step.oldContent);
+    // The dummy over it is the run's, and nothing else keeps the user's bytes: they reach the
+    // disk before they take its place.
+    const FileError error =
+        files.replaceFile(path, undoTemporary, *oldContent, Replacement{step.oldModified, true});
     if (error != FileError::None) return {Outcome::LeftAlone, BatchReport::reason(error)};
     return {Outcome::Reverted, {}};
 }

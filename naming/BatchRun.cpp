@@ -140,7 +140,8 @@ RunOutcome BatchRun::startRows(Batch& batch, Followed* followed) {
     m_services.files.holdFolders();
     // The folders stay open for the run only, so that their drives can be unmounted after.
     const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
-    if (!beginJournal(batch.plan.mode, batch.plan.sourceFolder)) return RunOutcome::NotStarted;
+    if (!beginJournal(batch.plan.mode, batch.plan.sourceFolder, batch.plan.destinationFolder))
+        return RunOutcome::NotStarted;
     const RunOutcome outcome = runRows(batch, followed);
     m_journal->finish();
     m_journal.reset();
@@ -291,9 +292,10 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
     }
 }
 
-bool BatchRun::beginJournal(NameMode mode, const QString& sourceFolder) {
+bool BatchRun::beginJournal(NameMode mode, const QString& sourceFolder,
+                            const QString& destinationFolder) {
     QString journalError;
-    m_journal = m_services.journals.begin(mode, sourceFolder, &journalError);
+    m_journal = m_services.journals.begin(mode, sourceFolder, destinationFolder, &journalError);
     if (m_journal) return true;
     m_services.messages.show(
         {QStringLiteral("実行の記録を書き込めないため、何も変更していません。\n%1")
@@ -372,11 +374,12 @@ void BatchRun::replaceWithDummy(const QString& folder, const QString& name,
         return;
     }
     const QString temporary = m_journal->temporaryName();
-    if (!m_journal->willReplace(folder, name, temporary, *old, content)) {
+    if (!m_journal->willReplace(folder, name, temporary, target.modified, *old, content) ||
+        !m_journal->makeDurable()) {
         stopUnrecorded(entry, report);
         return;
     }
-    error = m_services.files.replaceFile(path, temporary, content);
+    error = m_services.files.replaceFile(path, temporary, content, {});
     if (error == FileError::None) {
         report.addDone();
         return;

@@ -97,7 +97,7 @@ private:
     Batch planned(const QList<ListedFile>& listing, const Followed& followed) const;
     void runRow(const Batch& batch, const PlanRow& row, BatchReport& report);
     // Starts the journal, or says why it cannot and gives false.
-    bool beginJournal(NameMode mode, const QString& sourceFolder);
+    bool beginJournal(NameMode mode, const QString& sourceFolder, const QString& destinationFolder);
     // Closes the progress window and shows the closing message, unless the program ends.
     RunOutcome finish(NameMode mode, ProgressWindow& progress, const BatchReport& report);
     void createDummy(const QString& folder, const QString& name, const QByteArray& content,

@@ -4,6 +4,7 @@
 #include "platform/PosixErrors.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -40,7 +41,14 @@ std::unique_ptr<AppendOnlyFile> AppendOnlyFile::create(const QString& path, File
         *error = fromErrno(errno);
         return nullptr;
     }
-    std::unique_ptr<AppendOnlyFile> file(new AppendOnlyFile(fd));
+    // Nobody else can hold the lock of a file just created exclusively.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        *error = fromErrno(errno);
+        ::close(fd);
+        ::unlink(filenametext::toBytes(path).constData());
+        return nullptr;
+    }
+    std::unique_ptr<AppendOnlyFile> file(new AppendOnlyFile(fd, path));
     *error = file->reserve(kFirstReserve);
     if (*error != FileError::None) {
         file->close();
@@ -90,6 +98,36 @@ FileError AppendOnlyFile::append(const QByteArray& bytes) {
     std::memcpy(m_map + m_used, bytes.constData(), size_t(bytes.size()));
     m_used += bytes.size();
     return FileError::None;
+}
+
+FileError AppendOnlyFile::sync() {
+    if (m_fd < 0) return FileError::Other;
+    if (m_synced < m_used) {
+        const long page = ::sysconf(_SC_PAGESIZE);
+        const qint64 from = m_synced / page * page;
+        if (::msync(m_map + from, size_t(m_used - from), MS_SYNC) != 0) return fromErrno(errno);
+        m_synced = m_used;
+    }
+    if (!m_folderSynced) {
+        const QByteArray path = filenametext::toBytes(m_path);
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArray folder =
+            slash > 0 ? path.first(slash) : QByteArray(slash == 0 ? "/" : ".");
+        const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0) return fromErrno(errno);
+        const int failure = ::fsync(folderFd) == 0 ? 0 : errno;
+        ::close(folderFd);
+        if (failure != 0) return fromErrno(failure);
+        m_folderSynced = true;
+    }
+    return FileError::None;
+}
+
+FileError AppendOnlyFile::discard() {
+    if (m_fd < 0) return FileError::None;
+    const int failure = ::unlink(filenametext::toBytes(m_path).constData()) == 0 ? 0 : errno;
+    const FileError closed = close();
+    return failure != 0 ? fromErrno(failure) : closed;
 }
 
 FileError AppendOnlyFile::close() {

@@ -45,6 +45,13 @@ enum class EntryKind { Missing, RegularFile, Folder, Link, Special };
 struct Entry {
     EntryKind kind = EntryKind::Missing;
     qint64 length = 0;
+    qint64 modified = 0;  // ns since the epoch
+};
+
+// How a replacement treats the file it puts in place, besides keeping the old one's mode.
+struct Replacement {
+    std::optional<qint64> modified;  // its modification time, ns since the epoch
+    bool durable = false;            // on the disk before it takes the old one's place
 };
 
 // The files of one folder, read once.
@@ -130,7 +137,17 @@ public:
     // Replaces an existing regular file whole: content goes to temporaryName in the same
     // folder, which is then renamed over path, so a failure leaves the old file as it was.
     virtual FileError replaceFile(const FilePath& path, const QString& temporaryName,
-                                  const QByteArray& content) = 0;
+                                  const QByteArray& content, const Replacement& how) = 0;
+
+    // replaceFile in two halves, so that a run can write many replacements, make its
+    // journal durable once, and then put them all in place. The first writes content to
+    // temporaryName beside the regular file at path, with its mode.
+    virtual FileError writeReplacement(const FilePath& path, const QString& temporaryName,
+                                       const QByteArray& content) = 0;
+    // The second renames it over path, unless path is no longer the file it was when before
+    // was looked at (kind, length and modification time); the temporary file goes either way.
+    virtual FileError commitReplacement(const FilePath& path, const QString& temporaryName,
+                                        const Entry& before) = 0;
 
     // Removes a file or a link (never a folder).
     virtual FileError removeFile(const FilePath& path) = 0;

@@ -1,6 +1,7 @@
 #include "platform/PosixFileSystem.h"
 
 #include "platform/FileNameText.h"
+#include "platform/FolderIdentityOf.h"
 #include "platform/NameFolding.h"
 #include "platform/NameOrder.h"
 #include "platform/PosixErrors.h"
@@ -39,8 +40,16 @@ int writeAll(int fd, const QByteArray& content) {
 
 // Writes content into a file just created at fd and closes it; on failure the file is
 // removed again.
-FileError fillNewFile(int fd, int folderFd, const char* name, const QByteArray& content) {
+FileError fillNewFile(int fd, int folderFd, const char* name, const QByteArray& content,
+                      const Replacement& how = {}) {
     int failure = writeAll(fd, content);
+    if (failure == 0 && how.modified) {
+        const timespec times[2] = {
+            {0, UTIME_OMIT},
+            {time_t(*how.modified / 1000000000), long(*how.modified % 1000000000)}};
+        if (::futimens(fd, times) != 0) failure = errno;
+    }
+    if (failure == 0 && how.durable && ::fdatasync(fd) != 0) failure = errno;
     // close() can be the first to report a full disk on some file systems.
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0) ::unlinkat(folderFd, name, 0);
@@ -190,10 +199,7 @@ QStringList PosixFileSystem::entryNames(const QString& folder) {
 }
 
 std::optional<FolderIdentity> PosixFileSystem::folderIdentity(const QString& folder) {
-    struct stat st {};
-    if (::stat(filenametext::toBytes(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+    return folderIdentityOf(folder);
 }
 
 std::optional<int> PosixFileSystem::maxNameBytes(const QString& folder) {
@@ -237,7 +243,8 @@ Entry PosixFileSystem::entry(const FilePath& path) {
         kind = EntryKind::Folder;
     else if (S_ISLNK(st.st_mode))
         kind = EntryKind::Link;
-    return {kind, qint64(st.st_size)};
+    return {kind, qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec)};
 }
 
 std::optional<QByteArray> PosixFileSystem::readFile(const FilePath& path, qint64 limit,
@@ -285,7 +292,21 @@ FileError PosixFileSystem::createFile(const FilePath& path, const QByteArray& co
 }
 
 FileError PosixFileSystem::replaceFile(const FilePath& path, const QString& temporaryName,
-                                       const QByteArray& content) {
+                                       const QByteArray& content, const Replacement& how) {
+    if (const FileError written = writeBeside(path, temporaryName, content, how);
+        written != FileError::None)
+        return written;
+    return renameOver(locate(FilePath(path.folder, temporaryName), m_otherName),
+                      locate(path, m_name));
+}
+
+FileError PosixFileSystem::writeReplacement(const FilePath& path, const QString& temporaryName,
+                                            const QByteArray& content) {
+    return writeBeside(path, temporaryName, content, {});
+}
+
+FileError PosixFileSystem::writeBeside(const FilePath& path, const QString& temporaryName,
+                                       const QByteArray& content, const Replacement& how) {
     const Located file = locate(path, m_name);
     struct stat st {};
     if (::fstatat(file.folderFd, file.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return fromErrno(errno);
@@ -294,8 +315,21 @@ FileError PosixFileSystem::replaceFile(const FilePath& path, const QString& temp
     const Located temporary = locate(FilePath(path.folder, temporaryName), m_otherName);
     const int fd = createExclusive(temporary.folderFd, temporary.name, st.st_mode & 07777);
     if (fd < 0) return fromErrno(errno);
-    const FileError written = fillNewFile(fd, temporary.folderFd, temporary.name, content);
-    if (written != FileError::None) return written;
+    return fillNewFile(fd, temporary.folderFd, temporary.name, content, how);
+}
+
+FileError PosixFileSystem::commitReplacement(const FilePath& path, const QString& temporaryName,
+                                             const Entry& before) {
+    const Located temporary = locate(FilePath(path.folder, temporaryName), m_otherName);
+    const Entry now = entry(path);
+    if (now.kind != before.kind || now.length != before.length || now.modified != before.modified) {
+        ::unlinkat(temporary.folderFd, temporary.name, 0);
+        return FileError::AlreadyExists;
+    }
+    return renameOver(temporary, locate(path, m_name));
+}
+
+FileError PosixFileSystem::renameOver(const Located& temporary, const Located& file) {
     if (::renameat(temporary.folderFd, temporary.name, file.folderFd, file.name) != 0) {
         const int code = errno;
         ::unlinkat(temporary.folderFd, temporary.name, 0);

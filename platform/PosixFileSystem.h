@@ -33,7 +33,11 @@ public:
                                        FileError* error) override;
     FileError createFile(const FilePath& path, const QByteArray& content) override;
     FileError replaceFile(const FilePath& path, const QString& temporaryName,
-                          const QByteArray& content) override;
+                          const QByteArray& content, const Replacement& how) override;
+    FileError writeReplacement(const FilePath& path, const QString& temporaryName,
+                               const QByteArray& content) override;
+    FileError commitReplacement(const FilePath& path, const QString& temporaryName,
+                                const Entry& before) override;
     FileError removeFile(const FilePath& path) override;
     FileError renameNoReplace(const FilePath& from, const FilePath& to) override;
     QString lastOtherErrorText() const override;
@@ -46,6 +50,11 @@ private:
         const char* name;
     };
     Located locate(const FilePath& path, QByteArray& buffer);
+    // Writes content to a new temporaryName beside the regular file at path, with its mode.
+    FileError writeBeside(const FilePath& path, const QString& temporaryName,
+                          const QByteArray& content, const Replacement& how);
+    // Renames a temporary file over a file, or removes it when that fails.
+    static FileError renameOver(const Located& temporary, const Located& file);
     FolderListing readFolder(const QString& folder, bool withDetails);
     FileDetails detailsOf(const struct stat& st);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then checks the format and the layers, builds and runs every
 # test: the normal build, the address+undefined sanitizer build, the benchmark's smoke run
-# and a bounded fuzz run of the settings reader. Warnings fail the build.
+# and a bounded fuzz run of the settings and journal readers. Warnings fail the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,5 +26,5 @@ build/default/bench/brindle_bench --smoke >/dev/null
 build/default/bench/brindle_plan_bench --smoke >/dev/null
 QT_QPA_PLATFORM=offscreen build/default/bench/brindle_list_model_bench --smoke >/dev/null 2>&1
 
-echo "== settings reader fuzzing"
-scripts/fuzz-settings.sh
+echo "== settings and journal reader fuzzing"
+scripts/fuzz.sh

@@ -5,6 +5,7 @@
 #include "platform/DateFormats.h"
 #include "platform/PosixFileSystem.h"
 #include "tests/support/BatchFakes.h"
+#include "tests/support/Form1Controls.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowFakes.h"
 

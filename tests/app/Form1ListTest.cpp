@@ -3,9 +3,9 @@
 #include "dialogs/PlanTableModel.h"
 #include "dialogs/PlanWindow.h"
 #include "naming/NameComposition.h"
-#include "platform/OptionButton.h"
-#include "platform/ToggleCheckBox.h"
 #include "tests/app/Form1Harness.h"
+#include "toolkit/OptionButton.h"
+#include "toolkit/ToggleCheckBox.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -26,14 +26,16 @@ class Form1List : public testing::Test {
 protected:
     Form1& start() {
         Form1& w = harness.startShown();
-        w.txtPass->setText(source.path());
-        w.txtPass2->setText(destination.path());
+        const Form1Controls ui(w);
+        ui.txtPass->setText(source.path());
+        ui.txtPass2->setText(destination.path());
         return w;
     }
 
     // Opens the list from the File menu and waits for its plan.
     static PlanWindow* openList(Form1& w) {
-        w.mnuList->trigger();
+        const Form1Controls ui(w);
+        ui.mnuList->trigger();
         PlanWindow* list = w.findChild<PlanWindow*>();
         if (list != nullptr) settle(*list);
         return list;
@@ -56,9 +58,10 @@ protected:
     }
 
     void renameWithHead(Form1& w, const QString& head) {
-        w.Option2->setSelected(true);
-        w.Check1->setState(1);
-        w.Text4->setText(head);
+        const Form1Controls ui(w);
+        ui.Option2->setSelected(true);
+        ui.Check1->setState(1);
+        ui.Text4->setText(head);
     }
 
     Form1Harness harness;
@@ -68,45 +71,47 @@ protected:
 
 TEST_F(Form1List, TheFileMenuOpensTheOneListJustBeforeCreate) {
     Form1& w = start();
-    EXPECT_EQ(w.mnuList->text(), u"一覧で確認(&L)...");
-    EXPECT_EQ(w.mnuList->shortcut(), QKeySequence(u"Ctrl+L"_s));
-    const QList<QAction*> items = w.mnuFile->actions();
-    EXPECT_EQ(items.indexOf(w.mnuList) + 1, items.indexOf(w.mnuMake));
-    EXPECT_EQ(items.indexOf(w.mnusepa) + 1, items.indexOf(w.mnuList));
+    const Form1Controls ui(w);
+    EXPECT_EQ(ui.mnuList->text(), u"一覧で確認(&L)...");
+    EXPECT_EQ(ui.mnuList->shortcut(), QKeySequence(u"Ctrl+L"_s));
+    const QList<QAction*> items = ui.mnuFile->actions();
+    EXPECT_EQ(items.indexOf(ui.mnuList) + 1, items.indexOf(ui.mnuMake));
+    EXPECT_EQ(items.indexOf(ui.mnusepa) + 1, items.indexOf(ui.mnuList));
 
     PlanWindow* shown = openList(w);
     ASSERT_NE(shown, nullptr);
     PlanWindow& list = *shown;
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(list.windowTitle(), u"一覧で確認");
-    w.mnuList->trigger();
+    ui.mnuList->trigger();
     EXPECT_EQ(w.findChildren<PlanWindow*>().size(), 1);
 }
 
 TEST_F(Form1List, TheListFollowsTheWindowsValues) {
     source.addFile(u"a.doc"_s);
     Form1& w = start();
+    const Form1Controls ui(w);
     PlanWindow* shown = openList(w);
     ASSERT_NE(shown, nullptr);
     PlanWindow& list = *shown;
     EXPECT_EQ(newNames(list), QStringList{u"a.txt"_s});
 
-    w.Check1->setState(1);
-    w.Text4->setText(u"H"_s);
+    ui.Check1->setState(1);
+    ui.Text4->setText(u"H"_s);
     settle(list);
     EXPECT_EQ(newNames(list), QStringList{u"H_a.txt"_s});
 
-    w.Text1->setText(u"控え"_s);
+    ui.Text1->setText(u"控え"_s);
     settle(list);
     EXPECT_EQ(list.dummyContent(), DummyContent(u"控え"_s));
 
-    QTest::mouseClick(w.Option2, Qt::LeftButton);
+    QTest::mouseClick(ui.Option2, Qt::LeftButton);
     settle(list);
     ASSERT_NE(list.plan(), nullptr);
     EXPECT_EQ(list.plan()->mode, NameMode::Rename);
     EXPECT_EQ(newNames(list), QStringList{u"H_a.doc"_s});
 
-    w.txtPass->setText(QString());
+    ui.txtPass->setText(QString());
     settle(list);
     EXPECT_EQ(list.plan(), nullptr);
 }
@@ -120,14 +125,16 @@ TEST_F(Form1List, RunFromTheListRenamesAChainInItsOrderAndCanBeUndone) {
     }
     {
         Form1& w = start();
-        w.txtPass->setText(alone.path());
+        const Form1Controls ui(w);
+        ui.txtPass->setText(alone.path());
         renameWithHead(w, u"R"_s);
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QTest::mouseClick(ui.Command1, Qt::LeftButton);
         EXPECT_EQ(alone.entries(), (QStringList{u"R_R_a.doc"_s, u"R_a.doc"_s}));
         harness.window.reset();
     }
 
     Form1& w = start();
+    const Form1Controls ui(w);
     renameWithHead(w, u"R"_s);
     PlanWindow* shown = openList(w);
     ASSERT_NE(shown, nullptr);
@@ -145,14 +152,14 @@ TEST_F(Form1List, RunFromTheListRenamesAChainInItsOrderAndCanBeUndone) {
     ASSERT_TRUE(run.has_value());
     EXPECT_EQ(run->mode, NameMode::Rename);
     EXPECT_EQ(run->stepCount, 2);
-    EXPECT_TRUE(w.mnuUndo->isEnabled());
+    EXPECT_TRUE(ui.mnuUndo->isEnabled());
 
     // The list reads the folder again after the run.
     settle(list);
     EXPECT_EQ(newNames(list), (QStringList{u"R_R_a.doc"_s, u"R_R_R_a.doc"_s}));
 
     harness.messages.answers = {MessageAnswer::Yes};
-    w.mnuUndo->trigger();
+    ui.mnuUndo->trigger();
     EXPECT_EQ(source.entries(), (QStringList{u"R_a.doc"_s, u"a.doc"_s}));
     settle(list);
     EXPECT_EQ(newNames(list), (QStringList{u"R_a.doc"_s, u"R_R_a.doc"_s}));
@@ -185,6 +192,7 @@ TEST_F(Form1List, RunIsRefusedWhileARunGoesOn) {
     source.addFile(u"a.doc"_s);
     source.addFile(u"b.doc"_s);
     Form1& w = start();
+    const Form1Controls ui(w);
     PlanWindow* shown = openList(w);
     ASSERT_NE(shown, nullptr);
     PlanWindow& list = *shown;
@@ -206,7 +214,7 @@ TEST_F(Form1List, RunIsRefusedWhileARunGoesOn) {
     EXPECT_TRUE(runButton(list)->isEnabled());
     enabledDuringRun.clear();
     harness.events.onYield = [&](int) { enabledDuringRun << runButton(list)->isEnabled(); };
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QTest::mouseClick(ui.Command1, Qt::LeftButton);
     ASSERT_FALSE(enabledDuringRun.isEmpty());
     EXPECT_FALSE(enabledDuringRun.contains(true));
     settle(list);

@@ -1,9 +1,9 @@
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
 #include "platform/CodePage932.h"
-#include "platform/OptionButton.h"
-#include "platform/ToggleCheckBox.h"
 #include "tests/app/Form1Harness.h"
+#include "toolkit/OptionButton.h"
+#include "toolkit/ToggleCheckBox.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -55,10 +55,11 @@ protected:
     Form1& startShown() { return harness.startShown(); }
     // Picks both folders through the browse buttons.
     void pickFolders(Form1& w) {
+        const Form1Controls ui(w);
         harness.folders.answers = {FolderChoice{true, folders.source.path()},
                                    FolderChoice{true, folders.destination.path()}};
-        click(w.cmdFolder);
-        click(w.Command2);
+        click(ui.cmdFolder);
+        click(ui.Command2);
     }
     bool saved() const { return harness.settingsFolder.exists(kIni); }
     void forgetSave() { QFile::remove(harness.settingsPath()); }
@@ -69,15 +70,16 @@ protected:
 
 TEST_F(Form1Run, CreateAsANewUserWritesTheDummiesThenSaves) {
     Form1& w = startShown();
+    const Form1Controls ui(w);
     pickFolders(w);
-    w.Text1->setFocus();
-    commitText(w.Text1, QStringLiteral("コメント"));
-    QTest::keyClick(w.Text1, Qt::Key_Return);
-    QTest::keyClick(w.Text1, '2');
-    commitText(w.Text1, QStringLiteral("行目"));
-    click(w.Check5);
-    click(w.Check6);
-    click(w.Command1);
+    ui.Text1->setFocus();
+    commitText(ui.Text1, QStringLiteral("コメント"));
+    QTest::keyClick(ui.Text1, Qt::Key_Return);
+    QTest::keyClick(ui.Text1, '2');
+    commitText(ui.Text1, QStringLiteral("行目"));
+    click(ui.Check5);
+    click(ui.Check6);
+    click(ui.Command1);
 
     EXPECT_EQ(folders.destination.entries(),
               (QStringList{QStringLiteral("a_2002年5月20日_1,1KB.txt"),
@@ -92,10 +94,11 @@ TEST_F(Form1Run, CreateAsANewUserWritesTheDummiesThenSaves) {
 
 TEST_F(Form1Run, TheMenuStartsARenameRunInRenameMode) {
     Form1& w = startShown();
+    const Form1Controls ui(w);
     pickFolders(w);
-    click(w.Option2);
-    click(w.Check6);
-    w.mnuMake->trigger();
+    click(ui.Option2);
+    click(ui.Check6);
+    ui.mnuMake->trigger();
     EXPECT_EQ(folders.source.entries(),
               (QStringList{QStringLiteral(".hidden"), QStringLiteral("a_1,1KB.doc"),
                            QStringLiteral("b_512,Byte.xls")}));
@@ -105,7 +108,8 @@ TEST_F(Form1Run, TheMenuStartsARenameRunInRenameMode) {
 
 TEST_F(Form1Run, CreateThatStopsAtACheckStillSaves) {
     Form1& w = startShown();
-    click(w.Command1);
+    const Form1Controls ui(w);
+    click(ui.Command1);
     ASSERT_EQ(harness.messages.shown.size(), 1);
     EXPECT_EQ(harness.messages.shown.front().text, u"作成元フォルダを指定してください");
     EXPECT_TRUE(saved());
@@ -113,9 +117,10 @@ TEST_F(Form1Run, CreateThatStopsAtACheckStillSaves) {
 
 TEST_F(Form1Run, ASecondCreateDuringTheRunIsIgnored) {
     Form1& w = startShown();
+    const Form1Controls ui(w);
     pickFolders(w);
-    harness.events.onYield = [&](int) { click(w.Command1); };
-    click(w.Command1);
+    harness.events.onYield = [&](int) { click(ui.Command1); };
+    click(ui.Command1);
     EXPECT_EQ(harness.progress.opened.size(), 1);
     EXPECT_EQ(harness.progress.values, (QList<int>{0, 1}));
     EXPECT_EQ(harness.messages.shown.size(), 1);
@@ -146,17 +151,18 @@ TEST_F(Form1Run, ACommentChangedDuringTheRunAppliesFromTheNextFile) {
         SCOPED_TRACE(change.name);
         TempFolder destination;
         Form1& w = startShown();
+        const Form1Controls ui(w);
         harness.folders.answers = {FolderChoice{true, folders.source.path()},
                                    FolderChoice{true, destination.path()}};
-        click(w.cmdFolder);
-        click(w.Command2);
-        w.Text1->setText(QStringLiteral("旧"));
+        click(ui.cmdFolder);
+        click(ui.Command2);
+        ui.Text1->setText(QStringLiteral("旧"));
         harness.events.count = 0;
         // The second yield comes before the third file.
         harness.events.onYield = [&](int yields) {
-            if (yields == 1) change.make(*w.Text1);
+            if (yields == 1) change.make(*ui.Text1);
         };
-        click(w.Command1);
+        click(ui.Command1);
         harness.events.onYield = nullptr;
         const QByteArray before = codepage932::encode(u"旧\r\n");
         EXPECT_EQ(destination.read(QStringLiteral("a.txt")), before);
@@ -167,14 +173,15 @@ TEST_F(Form1Run, ACommentChangedDuringTheRunAppliesFromTheNextFile) {
 
 TEST_F(Form1Run, ExitDuringTheRunSavesOnceEndsAndProcessesNoFurtherFile) {
     Form1& w = startShown();
+    const Form1Controls ui(w);
     pickFolders(w);
     bool savedByExit = false;
     harness.events.onYield = [&](int) {
-        click(w.Command3);
+        click(ui.Command3);
         savedByExit = saved();
         forgetSave();
     };
-    click(w.Command1);
+    click(ui.Command1);
     EXPECT_TRUE(savedByExit);
     EXPECT_EQ(harness.programEnds, 1);
     EXPECT_TRUE(folders.destination.entries().isEmpty());
@@ -186,6 +193,7 @@ TEST_F(Form1Run, ExitDuringTheRunSavesOnceEndsAndProcessesNoFurtherFile) {
 
 TEST_F(Form1Run, ClosingDuringTheRunSavesStopsTheRunAndCloses) {
     Form1& w = startShown();
+    const Form1Controls ui(w);
     pickFolders(w);
     bool savedByClose = false;
     harness.events.onYield = [&](int) {
@@ -193,7 +201,7 @@ TEST_F(Form1Run, ClosingDuringTheRunSavesStopsTheRunAndCloses) {
         savedByClose = saved();
         forgetSave();
     };
-    click(w.Command1);
+    click(ui.Command1);
     EXPECT_TRUE(savedByClose);
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.isRunning());
@@ -206,7 +214,8 @@ TEST_F(Form1Run, ClosingDuringTheRunSavesStopsTheRunAndCloses) {
 TEST_F(Form1Run, WhichExitsSave) {
     {
         Form1& w = startShown();
-        click(w.Command4);
+        const Form1Controls ui(w);
+        click(ui.Command4);
         EXPECT_FALSE(saved()) << "Clear";
         w.close();
         EXPECT_TRUE(saved()) << "closing the window";
@@ -214,14 +223,16 @@ TEST_F(Form1Run, WhichExitsSave) {
     forgetSave();
     {
         Form1& w = startShown();
-        w.mnuEnd->trigger();
+        const Form1Controls ui(w);
+        ui.mnuEnd->trigger();
         EXPECT_EQ(harness.programEnds, 1);
         w.close();
         EXPECT_FALSE(saved()) << "the Exit menu command";
     }
     {
         Form1& w = startShown();
-        click(w.Command3);
+        const Form1Controls ui(w);
+        click(ui.Command3);
         EXPECT_EQ(harness.programEnds, 2);
         EXPECT_TRUE(saved()) << "the Exit button";
     }
@@ -230,32 +241,34 @@ TEST_F(Form1Run, WhichExitsSave) {
 TEST_F(Form1Run, SettingsSurviveARestartExceptTheForcedDefaults) {
     {
         Form1& w = startShown();
+        const Form1Controls ui(w);
         pickFolders(w);
-        w.Text1->setText(QStringLiteral("line 1\r\nline 2"));
-        click(w.Check1);
-        w.Text4->setText(QStringLiteral("DISC"));
-        click(w.Check4);
-        w.Text3->setText(QStringLiteral("doc"));
-        click(w.Check7);
-        w.Text5->setText(QStringLiteral("-"));
-        click(w.Command3);
+        ui.Text1->setText(QStringLiteral("line 1\r\nline 2"));
+        click(ui.Check1);
+        ui.Text4->setText(QStringLiteral("DISC"));
+        click(ui.Check4);
+        ui.Text3->setText(QStringLiteral("doc"));
+        click(ui.Check7);
+        ui.Text5->setText(QStringLiteral("-"));
+        click(ui.Command3);
     }
     Form1& w = startShown();
-    EXPECT_EQ(w.txtPass->text(), folders.source.path());
-    EXPECT_EQ(w.txtPass2->text(), folders.destination.path());
-    EXPECT_EQ(w.Text1->text(), u"line 1\r\nline 2");
-    EXPECT_EQ(w.Check1->state(), 1);
-    EXPECT_EQ(w.Text4->text(), u"DISC");
-    EXPECT_FALSE(w.Text4->isEnabled());
-    EXPECT_EQ(w.Check4->state(), 1);
-    EXPECT_EQ(w.Text3->text(), u"txt");
-    EXPECT_FALSE(w.Text3->isEnabled());
-    EXPECT_EQ(w.Check7->state(), 1);
-    EXPECT_EQ(w.Text5->text(), u"_");
-    EXPECT_EQ(w.Label4->text(), u"DISC_概存ファイル名.txt");
-    click(w.Check1);
-    click(w.Check1);
-    EXPECT_TRUE(w.Text4->isEnabled());
+    const Form1Controls ui(w);
+    EXPECT_EQ(ui.txtPass->text(), folders.source.path());
+    EXPECT_EQ(ui.txtPass2->text(), folders.destination.path());
+    EXPECT_EQ(ui.Text1->text(), u"line 1\r\nline 2");
+    EXPECT_EQ(ui.Check1->state(), 1);
+    EXPECT_EQ(ui.Text4->text(), u"DISC");
+    EXPECT_FALSE(ui.Text4->isEnabled());
+    EXPECT_EQ(ui.Check4->state(), 1);
+    EXPECT_EQ(ui.Text3->text(), u"txt");
+    EXPECT_FALSE(ui.Text3->isEnabled());
+    EXPECT_EQ(ui.Check7->state(), 1);
+    EXPECT_EQ(ui.Text5->text(), u"_");
+    EXPECT_EQ(ui.Label4->text(), u"DISC_概存ファイル名.txt");
+    click(ui.Check1);
+    click(ui.Check1);
+    EXPECT_TRUE(ui.Text4->isEnabled());
 }
 
 TEST_F(Form1Run, StartInRenameModeWithoutTheExtensionFlagFreesCheck4) {
@@ -263,11 +276,12 @@ TEST_F(Form1Run, StartInRenameModeWithoutTheExtensionFlagFreesCheck4) {
                                                            "Option4=1\r\nOption8=False\r\n"
                                                            "Option9=True\r\n"));
     Form1& w = startShown();
-    EXPECT_TRUE(w.Option2->isSelected());
-    EXPECT_EQ(w.Check3->state(), 1);
-    EXPECT_FALSE(w.Check3->isEnabled());
-    EXPECT_EQ(w.Check4->state(), 0);
-    EXPECT_TRUE(w.Check4->isEnabled());
+    const Form1Controls ui(w);
+    EXPECT_TRUE(ui.Option2->isSelected());
+    EXPECT_EQ(ui.Check3->state(), 1);
+    EXPECT_FALSE(ui.Check3->isEnabled());
+    EXPECT_EQ(ui.Check4->state(), 0);
+    EXPECT_TRUE(ui.Check4->isEnabled());
     EXPECT_FALSE(harness.messages.shown.size());
 }
 
@@ -276,11 +290,12 @@ TEST_F(Form1Run, StartWithNeitherModeLeavesTheModeControlsFree) {
         kIni,
         QByteArrayLiteral("[ValueSection]\r\nOption6=2\r\nOption8=False\r\nOption9=False\r\n"));
     Form1& w = startShown();
+    const Form1Controls ui(w);
     EXPECT_EQ(selectedMode(w.values()), NameMode::None);
-    EXPECT_EQ(w.Check6->state(), 2);
-    EXPECT_TRUE(w.txtPass2->isEnabled());
-    EXPECT_EQ(w.Label4->text(), u"概存ファイル名.txt");
-    click(w.Command1);
+    EXPECT_EQ(ui.Check6->state(), 2);
+    EXPECT_TRUE(ui.txtPass2->isEnabled());
+    EXPECT_EQ(ui.Label4->text(), u"概存ファイル名.txt");
+    click(ui.Command1);
     EXPECT_TRUE(harness.messages.shown.isEmpty());
     EXPECT_TRUE(harness.progress.opened.isEmpty());
 }
@@ -289,6 +304,7 @@ TEST_F(Form1Run, StartWithNeitherModeLeavesTheModeControlsFree) {
 
 TEST_F(Form1Run, ApplyAssignsTextsThenModesThenCheckBoxes) {
     Form1& w = startShown();
+    const Form1Controls ui(w);
     FormValues values = w.values();
     values.head = QStringLiteral("H");
     values.addExtension = 0;
@@ -297,14 +313,14 @@ TEST_F(Form1Run, ApplyAssignsTextsThenModesThenCheckBoxes) {
     values.dummyMode = false;
     values.renameMode = true;
     w.apply(values);
-    EXPECT_TRUE(w.Option2->isSelected());
+    EXPECT_TRUE(ui.Option2->isSelected());
     // Check3's handler cleared and locked Check4 before Check4's own state arrived, and
     // Check4's handler freed Text3 after the rename mode had locked it.
-    EXPECT_EQ(w.Check4->state(), 1);
-    EXPECT_FALSE(w.Check4->isEnabled());
-    EXPECT_TRUE(w.Text3->isEnabled());
-    EXPECT_EQ(w.Check7->state(), 0) << "a state outside 0 to 2 is refused";
-    EXPECT_EQ(w.Text4->text(), u"H");
+    EXPECT_EQ(ui.Check4->state(), 1);
+    EXPECT_FALSE(ui.Check4->isEnabled());
+    EXPECT_TRUE(ui.Text3->isEnabled());
+    EXPECT_EQ(ui.Check7->state(), 0) << "a state outside 0 to 2 is refused";
+    EXPECT_EQ(ui.Text4->text(), u"H");
 }
 
 TEST_F(Form1Run, TheSettingsFileSelectsTheModeAsItsKeysAssignTheButtonsInTurn) {
@@ -321,7 +337,8 @@ TEST_F(Form1Run, TheSettingsFileSelectsTheModeAsItsKeysAssignTheButtonsInTurn) {
     for (const auto& c : cases) {
         harness.settingsFolder.addFile(kIni, "[ValueSection]\r\n" + c.keys);
         Form1& w = startShown();
+        const Form1Controls ui(w);
         EXPECT_EQ(selectedMode(w.values()), c.mode) << c.keys.toStdString();
-        EXPECT_FALSE(w.Option1->isSelected() && w.Option2->isSelected());
+        EXPECT_FALSE(ui.Option1->isSelected() && ui.Option2->isSelected());
     }
 }

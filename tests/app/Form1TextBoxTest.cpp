@@ -1,6 +1,6 @@
 #include "platform/CodePage932.h"
-#include "platform/ToggleCheckBox.h"
 #include "tests/app/Form1Harness.h"
+#include "toolkit/ToggleCheckBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,8 +64,9 @@ struct NamedBox {
 };
 
 std::vector<NamedBox> singleLineBoxes(const Form1& w) {
-    return {{"txtPass", w.txtPass}, {"txtPass2", w.txtPass2}, {"Text4", w.Text4},
-            {"Text2", w.Text2},     {"Text3", w.Text3},       {"Text5", w.Text5}};
+    const Form1Controls ui(w);
+    return {{"txtPass", ui.txtPass}, {"txtPass2", ui.txtPass2}, {"Text4", ui.Text4},
+            {"Text2", ui.Text2},     {"Text3", ui.Text3},       {"Text5", ui.Text5}};
 }
 
 // The x of the text cursor as the box last painted it.
@@ -101,7 +102,8 @@ protected:
 
 TEST_F(Form1TextBoxes, ComposedTextStaysOutOfTheValuesUntilCommittedAndTheSeparatorFiltersIt) {
     Form1& w = harness.startShown();
-    for (ToggleCheckBox* box : {w.Check1, w.Check2, w.Check4, w.Check7}) click(box);
+    const Form1Controls ui(w);
+    for (ToggleCheckBox* box : {ui.Check1, ui.Check2, ui.Check4, ui.Check7}) click(box);
     struct Case {
         QLineEdit* box;
         QString preedit;
@@ -109,38 +111,38 @@ TEST_F(Form1TextBoxes, ComposedTextStaysOutOfTheValuesUntilCommittedAndTheSepara
         QString after;  // the box's text after the commit
     };
     const Case cases[] = {
-        {w.Text4, QStringLiteral("でぃすく"), QStringLiteral("ディスク"),
+        {ui.Text4, QStringLiteral("でぃすく"), QStringLiteral("ディスク"),
          QStringLiteral("ディスク")},
-        {w.Text2, QStringLiteral("しゃしん"), QStringLiteral("写真"), QStringLiteral("写真")},
-        {w.Text3, QStringLiteral("ｊｐｇ"), QStringLiteral("jpeg1x"), QStringLiteral("jpeg1")},
-        {w.Text5, QStringLiteral("・"), QStringLiteral("a/b.c\\d"), QStringLiteral("abcd")},
-        {w.txtPass, QStringLiteral("ふぉるだ"), QStringLiteral("フォルダ"), QString()},
-        {w.txtPass2, QStringLiteral("ふぉるだ"), QStringLiteral("フォルダ"), QString()},
+        {ui.Text2, QStringLiteral("しゃしん"), QStringLiteral("写真"), QStringLiteral("写真")},
+        {ui.Text3, QStringLiteral("ｊｐｇ"), QStringLiteral("jpeg1x"), QStringLiteral("jpeg1")},
+        {ui.Text5, QStringLiteral("・"), QStringLiteral("a/b.c\\d"), QStringLiteral("abcd")},
+        {ui.txtPass, QStringLiteral("ふぉるだ"), QStringLiteral("フォルダ"), QString()},
+        {ui.txtPass2, QStringLiteral("ふぉるだ"), QStringLiteral("フォルダ"), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commit.toStdString());
         c.box->setText(QString());
         c.box->setFocus();
-        const QString preview = w.Label4->text();
+        const QString preview = ui.Label4->text();
         compose(c.box, c.preedit);
         EXPECT_TRUE(c.box->text().isEmpty());
-        EXPECT_EQ(w.Label4->text(), preview);
+        EXPECT_EQ(ui.Label4->text(), preview);
         EXPECT_FALSE(savedSettings().contains(c.preedit));
         commit(c.box, c.commit);
         EXPECT_EQ(c.box->text(), c.after);
-        EXPECT_FALSE(w.Label4->text().contains(c.preedit));
+        EXPECT_FALSE(ui.Label4->text().contains(c.preedit));
         EXPECT_FALSE(savedSettings().contains(c.preedit));
     }
-    EXPECT_TRUE(w.Label4->text().contains(u"ディスクabcd"));
+    EXPECT_TRUE(ui.Label4->text().contains(u"ディスクabcd"));
 
     // A commit of refused characters only changes nothing but redraws, as a typed key does.
-    w.Label4->setText(QStringLiteral("stale"));
-    commit(w.Text5, QStringLiteral("/"));
-    EXPECT_EQ(w.Text5->text(), u"abcd");
-    EXPECT_NE(w.Label4->text(), u"stale");
+    ui.Label4->setText(QStringLiteral("stale"));
+    commit(ui.Text5, QStringLiteral("/"));
+    EXPECT_EQ(ui.Text5->text(), u"abcd");
+    EXPECT_NE(ui.Label4->text(), u"stale");
 
     // The locked folder fields turn the input method off, so keys reach them as plain typing.
-    for (QLineEdit* locked : {w.txtPass, w.txtPass2}) {
+    for (QLineEdit* locked : {ui.txtPass, ui.txtPass2}) {
         QInputMethodQueryEvent query(Qt::ImEnabled);
         QCoreApplication::sendEvent(locked, &query);
         EXPECT_FALSE(query.value(Qt::ImEnabled).toBool());
@@ -153,7 +155,8 @@ TEST_F(Form1TextBoxes, EveryBoxShowsALineOfJapaneseWithDescendersAndComposedText
         SCOPED_TRACE(font.toString().toStdString());
         const ApplicationFont applied(font);
         Form1& w = harness.startShown();
-        for (ToggleCheckBox* box : {w.Check1, w.Check2, w.Check4, w.Check7}) click(box);
+        const Form1Controls ui(w);
+        for (ToggleCheckBox* box : {ui.Check1, ui.Check2, ui.Check4, ui.Check7}) click(box);
         for (const auto& [name, box] : singleLineBoxes(w)) {
             SCOPED_TRACE(name);
             const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
@@ -171,34 +174,35 @@ TEST_F(Form1TextBoxes, EveryBoxShowsALineOfJapaneseWithDescendersAndComposedText
             compose(box, QString());
         }
         if (&font == &fonts[0]) {  // the desktop's own font, for the README's picture
-            w.Text4->setText(QStringLiteral("gjpqy"));
-            w.Text3->setText(QStringLiteral("jpeg1"));
-            w.Text5->setText(QStringLiteral("_"));
-            w.Text2->setFocus();
-            compose(w.Text2, QStringLiteral("しゃしん"));
-            keepPicture(*w.Frame1, QStringLiteral("preedit.png"));
+            ui.Text4->setText(QStringLiteral("gjpqy"));
+            ui.Text3->setText(QStringLiteral("jpeg1"));
+            ui.Text5->setText(QStringLiteral("_"));
+            ui.Text2->setFocus();
+            compose(ui.Text2, QStringLiteral("しゃしん"));
+            keepPicture(*ui.Frame1, QStringLiteral("preedit.png"));
         }
 
         // The extension box keeps five characters in view, the cursor after them included.
         for (const QString& extension :
              {QStringLiteral("jpeg1"), QStringLiteral("xhtml"), QStringLiteral("mpeg4")}) {
             SCOPED_TRACE(extension.toStdString());
-            w.Text3->setText(extension);
-            w.Text3->home(false);
-            const int start = paintedCursorX(w.Text3);
-            w.Text3->end(false);
-            EXPECT_EQ(paintedCursorX(w.Text3) - start,
-                      QFontMetrics(w.Text3->font()).horizontalAdvance(extension));
+            ui.Text3->setText(extension);
+            ui.Text3->home(false);
+            const int start = paintedCursorX(ui.Text3);
+            ui.Text3->end(false);
+            EXPECT_EQ(paintedCursorX(ui.Text3) - start,
+                      QFontMetrics(ui.Text3->font()).horizontalAdvance(extension));
         }
     }
 }
 
 TEST_F(Form1TextBoxes, BoxesHoldValuesLongerThan32767CharactersWhole) {
     Form1& w = harness.startShown();
-    for (ToggleCheckBox* box : {w.Check1, w.Check2, w.Check7}) click(box);
+    const Form1Controls ui(w);
+    for (ToggleCheckBox* box : {ui.Check1, ui.Check2, ui.Check7}) click(box);
     const QString value(40000, u'x');
     for (const auto& [name, box] : singleLineBoxes(w)) {
-        if (box == w.Text3) continue;  // limited to five characters
+        if (box == ui.Text3) continue;  // limited to five characters
         SCOPED_TRACE(name);
         box->setText(value);
         EXPECT_EQ(box->text().size(), value.size());

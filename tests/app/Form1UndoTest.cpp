@@ -1,12 +1,13 @@
 #include "app/CommandButton.h"
 #include "dialogs/HistoryWindow.h"
-#include "platform/OptionButton.h"
-#include "platform/ToggleCheckBox.h"
 #include "tests/app/Form1Harness.h"
+#include "toolkit/OptionButton.h"
+#include "toolkit/ToggleCheckBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -20,11 +21,12 @@ protected:
     // One run of dummies for a.doc and b.doc by a window that is then closed.
     void runOnceAndClose() {
         Form1& w = harness.start();
+        const Form1Controls ui(w);
         harness.folders.answers = {FolderChoice{true, source.path()},
                                    FolderChoice{true, destination.path()}};
-        QTest::mouseClick(w.cmdFolder, Qt::LeftButton);
-        QTest::mouseClick(w.Command2, Qt::LeftButton);
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QTest::mouseClick(ui.cmdFolder, Qt::LeftButton);
+        QTest::mouseClick(ui.Command2, Qt::LeftButton);
+        QTest::mouseClick(ui.Command1, Qt::LeftButton);
         harness.window.reset();
     }
     Form1Harness harness;
@@ -36,17 +38,18 @@ TEST_F(Form1Undo, TheEditMenuUndoesTheNewestRunAfterARestart) {
     source.addFile(QStringLiteral("a.doc"));
     source.addFile(QStringLiteral("b.doc"));
     Form1& first = harness.start();
-    EXPECT_FALSE(first.mnuUndo->isEnabled());
+    EXPECT_FALSE(Form1Controls(first).mnuUndo->isEnabled());
     harness.window.reset();
     runOnceAndClose();
     ASSERT_EQ(destination.entries().size(), 2);
 
     Form1& w = harness.start();
-    ASSERT_TRUE(w.mnuUndo->isEnabled());
+    const Form1Controls ui(w);
+    ASSERT_TRUE(ui.mnuUndo->isEnabled());
     harness.messages.shown.clear();
     // いいえ keeps everything.
     harness.messages.answers = {MessageAnswer::No};
-    w.mnuUndo->trigger();
+    ui.mnuUndo->trigger();
     EXPECT_EQ(destination.entries().size(), 2);
     ASSERT_EQ(harness.messages.shown.size(), 1);
     const MessageRequest question = harness.messages.shown[0];
@@ -55,10 +58,10 @@ TEST_F(Form1Undo, TheEditMenuUndoesTheNewestRunAfterARestart) {
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
 
     harness.messages.answers = {MessageAnswer::Yes};
-    w.mnuUndo->trigger();
+    ui.mnuUndo->trigger();
     EXPECT_TRUE(destination.entries().isEmpty());
     EXPECT_EQ(harness.messages.shown.last().text, QStringLiteral("元に戻しました（2 件）。"));
-    EXPECT_FALSE(w.mnuUndo->isEnabled());
+    EXPECT_FALSE(ui.mnuUndo->isEnabled());
 }
 
 TEST_F(Form1Undo, TheHistoryWindowUndoesTheChosenRunsNewestFirst) {
@@ -66,13 +69,14 @@ TEST_F(Form1Undo, TheHistoryWindowUndoesTheChosenRunsNewestFirst) {
     runOnceAndClose();
     // The second run renames the file the first one made a dummy of.
     Form1& w = harness.start();
-    w.Option2->setSelected(true);
-    w.Check1->setState(1);
-    w.Text4->setText(QStringLiteral("R"));
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    const Form1Controls ui(w);
+    ui.Option2->setSelected(true);
+    ui.Check1->setState(1);
+    ui.Text4->setText(QStringLiteral("R"));
+    QTest::mouseClick(ui.Command1, Qt::LeftButton);
     ASSERT_EQ(source.entries(), QStringList{QStringLiteral("R_a.doc")});
 
-    w.mnuHistory->trigger();
+    ui.mnuHistory->trigger();
     auto* history = w.findChild<HistoryWindow*>();
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->windowTitle(), QStringLiteral("履歴"));
@@ -88,7 +92,33 @@ TEST_F(Form1Undo, TheHistoryWindowUndoesTheChosenRunsNewestFirst) {
     EXPECT_EQ(source.entries(), QStringList{QStringLiteral("a.doc")});
     EXPECT_TRUE(destination.entries().isEmpty());
     EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("元に戻し済み"));
-    EXPECT_FALSE(w.mnuUndo->isEnabled());
+    EXPECT_FALSE(ui.mnuUndo->isEnabled());
+}
+
+TEST_F(Form1Undo, OpeningTheEditMenuKeepsTheRunsChosenInTheHistory) {
+    source.addFile(QStringLiteral("a.doc"));
+    runOnceAndClose();
+    // The second run makes only b.txt: a.txt is there already.
+    source.addFile(QStringLiteral("b.doc"));
+    runOnceAndClose();
+    Form1& w = harness.startShown();
+    const Form1Controls ui(w);
+    ui.mnuHistory->trigger();
+    auto* history = w.findChild<HistoryWindow*>();
+    ASSERT_NE(history, nullptr);
+    QTreeWidget* list = history->list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->topLevelItem(1)->setSelected(true);
+    ASSERT_TRUE(history->undoButton()->isEnabled());
+
+    ui.mnuEdit->popup(w.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.mnuEdit));
+    ui.mnuEdit->close();
+    EXPECT_TRUE(ui.mnuUndo->isEnabled());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_FALSE(list->topLevelItem(0)->isSelected());
+    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+    EXPECT_TRUE(history->undoButton()->isEnabled());
 }
 
 }  // namespace

@@ -277,4 +277,39 @@ TEST_F(BatchCommandTest, ARunOfTheWindowIsUndoneFromTheCommandLine) {
     EXPECT_EQ(destination.read(u"a.txt"_s), "the user's own");
 }
 
+// What undo refuses, the command line refuses with status 2, changing nothing: a run that goes
+// on in the window, a second run into the folder it writes, a run whose folder is missing.
+TEST_F(BatchCommandTest, RefusedUndosAndRunsExitWithTwo) {
+    source.addFile(u"a.doc"_s);
+    JournalStore journals(state.filePath(u"Brindle/runs"_s));
+    QString error;
+    std::unique_ptr<RunJournal> live =
+        journals.begin(NameMode::Dummy, source.path(), destination.path(), &error);
+    ASSERT_TRUE(live) << error.toStdString();
+    ASSERT_TRUE(live->willCreate(destination.path() + u'/', u"x.txt"_s, "x"));
+    const QString liveId = journals.runs().first().id;
+
+    const Result byId = batch({u"--undo"_s, liveId});
+    EXPECT_EQ(byId.status, 2);
+    EXPECT_TRUE(byId.err.contains("この実行はまだ終わっていません")) << byId.err.toStdString();
+    EXPECT_EQ(batch({u"--undo"_s}).status, 2) << "a live run is not the newest to undo";
+    const Result second =
+        batch({u"--source"_s, source.path(), u"--destination"_s, destination.path()});
+    EXPECT_EQ(second.status, 2);
+    EXPECT_TRUE(second.err.contains("別の実行")) << second.err.toStdString();
+    EXPECT_FALSE(destination.exists(u"a.txt"_s));
+    live->finish();
+    live.reset();
+
+    ASSERT_TRUE(
+        QDir(destination.path()).rename(destination.path(), destination.path() + u"-away"_s));
+    const Result missing = batch({u"--undo"_s});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("保存先フォルダが見つかりません"))
+        << missing.err.toStdString();
+    ASSERT_TRUE(
+        QDir(destination.path()).rename(destination.path() + u"-away"_s, destination.path()));
+    EXPECT_EQ(batch({u"--undo"_s}).status, 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "dialogs/VerdictPresentation.h"
 #include "naming/NameComposition.h"
 #include "platform/PosixFileSystem.h"
+#include "tests/support/CheckedModel.h"
 #include "tests/support/TempFolder.h"
 
 #include <QBrush>
@@ -79,6 +80,7 @@ protected:
     TempFolder target;
     const DateFormats formats = japaneseDateFormats();
     PlanTableModel model{formats};
+    CheckedModel checked{&model};
 };
 
 TEST_F(PlanTableModelTest, ShowsEachFileWithItsNamesDateSizeAndVerdict) {

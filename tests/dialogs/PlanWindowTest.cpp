@@ -2,9 +2,11 @@
 
 #include "dialogs/PlanTableModel.h"
 #include "naming/NameComposition.h"
+#include "tests/support/CheckedModel.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -73,6 +75,7 @@ protected:
     TempFolder destination;
     FormValues values;
     PlanWindow window{japaneseDateFormats()};
+    CheckedModel checked{window.findChild<QTableView*>(u"planTable"_s)->model()};
 };
 
 TEST_F(PlanWindowTest, ReadsTheFoldersOnAWorkerAndShowsThePlan) {
@@ -204,6 +207,28 @@ TEST_F(PlanWindowTest, ANewerReadSupersedesAnOlderOne) {
     EXPECT_EQ(shownNames(PlanColumn::OriginalName),
               (QStringList{u"x.doc"_s, u"y.doc"_s, u"z.doc"_s}));
     EXPECT_EQ(window.plan()->sourceFolder, other.path() + u'/');
+}
+
+TEST_F(PlanWindowTest, ClosingStopsTheReadAndShowingAgainReadsAfresh) {
+    // Kept, so that the test can show the same window again.
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    QSignalSpy settled(&window, &PlanWindow::planChanged);
+    window.setValues(values);
+    ASSERT_TRUE(window.isBusy());
+    // No event has run since the read began, so its result cannot have been taken yet.
+    window.close();
+    EXPECT_FALSE(window.isBusy());
+    EXPECT_FALSE(busyShown());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settled.count(), 0);
+    EXPECT_EQ(window.plan(), nullptr);
+
+    window.show();
+    settleWith(values);
+    EXPECT_EQ(settled.count(), 1);
+    EXPECT_EQ(summary(), u"2 件：作成 2");
 }
 
 TEST_F(PlanWindowTest, ValuesThatGiveNoPlanSayWhyOverAnEmptyTable) {

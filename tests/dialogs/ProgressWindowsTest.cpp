@@ -4,10 +4,10 @@
 #include "naming/BatchRun.h"
 #include "platform/DateFormats.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/QtEventYield.h"
 #include "tests/dialogs/LabelPlacement.h"
 #include "tests/support/BatchFakes.h"
 #include "tests/support/TempFolder.h"
+#include "toolkit/QtEventYield.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "dialogs/frmAbout.h"
-#include "platform/DesktopUrlOpener.h"
 #include "tests/dialogs/LabelPlacement.h"
+#include "toolkit/DesktopUrlOpener.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,7 +1,10 @@
+#include "journal/Crc32.h"
 #include "journal/JournalFormat.h"
+#include "journal/JournalScan.h"
 #include "platform/FileNameText.h"
 #include "tests/support/RunHarness.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -137,7 +140,8 @@ TEST_F(UndoRunTest, CancelledUndoStaysUndoableAndFinishesLater) {
     EXPECT_EQ(lastMessage(), QStringLiteral("元に戻しました（4 件）。"));
 }
 
-// Names go into lines percent-encoded as Qt encodes them, leaving "/" as it is.
+// Names go into lines percent-encoded as Qt encodes them, leaving "/" as it is, and every line
+// ends with the checksum of what precedes it.
 TEST(JournalFormat, NamesArePercentEncodedBytes) {
     const QString names[] = {
         QStringLiteral("plain-name_1.txt"),          QStringLiteral("名前 1.txt"),
@@ -147,36 +151,114 @@ TEST(JournalFormat, NamesArePercentEncodedBytes) {
     for (const QString& name : names) {
         QByteArray line("x");
         journalformat::appendCreateLine(line, name);
-        EXPECT_EQ(line, "xcreate " + filenametext::toBytes(name).toPercentEncoding("/") + '\n')
+        const QByteArray text = "create " + filenametext::toBytes(name).toPercentEncoding("/");
+        EXPECT_EQ(line, 'x' + text + ' ' +
+                            QByteArray::number(crc32(text), 16).rightJustified(8, '0') + '\n')
             << qPrintable(name);
     }
 }
 
-TEST(JournalFormat, ACrashedJournalReadsUpToItsLastWholeRecord) {
-    QByteArray bytes = journalformat::header(NameMode::Dummy, QStringLiteral("/src/"),
+QBuffer* bufferOf(QByteArray& bytes) {
+    auto* buffer = new QBuffer(&bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+// A journal of three steps as a run writes it, up to but without its finished line.
+QByteArray threeSteps() {
+    QByteArray bytes = journalformat::header(NameMode::Dummy, {QStringLiteral("/src/"), {}},
+                                             {QStringLiteral("/dst/"), FolderIdentity{7, 9}},
                                              QDateTime(QDate(2026, 12, 22), QTime(16, 40)));
-    journalformat::appendFolderLine(bytes, QStringLiteral("/dst/"));
+    journalformat::appendFolderLine(bytes, {QStringLiteral("/dst/"), FolderIdentity{7, 9}});
     journalformat::appendContentLine(bytes, QByteArray("a b\r\n"));
     journalformat::appendCreateLine(bytes, u"名前 1.txt");
     journalformat::appendCreateLine(bytes, u"taken.txt");
     journalformat::appendFailedLine(bytes, u"taken.txt");
     journalformat::appendRenameLine(bytes, u"x", u"y");
-    journalformat::appendReplaceLine(bytes, u"old 1.txt", u".tmp", "old bytes");
-    bytes += "create cut" + QByteArray(100, '\0');
-    const std::optional<JournalRun> run = journalformat::parse(bytes, true);
+    journalformat::appendReplaceLine(bytes, u"old 1.txt", u".tmp", 1234567890123456789,
+                                     "old bytes");
+    return bytes;
+}
+
+TEST(JournalFormat, ACrashedJournalReadsUpToItsLastWholeRecord) {
+    QByteArray bytes = threeSteps() + "create cut" + QByteArray(100, '\0');
+    std::unique_ptr<QBuffer> device(bufferOf(bytes));
+    const std::optional<JournalRun> run = journalscan::steps(*device);
     ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->version, 2);
     EXPECT_EQ(run->sourceFolder, QStringLiteral("/src/"));
     EXPECT_EQ(run->destinationFolders, QStringList{QStringLiteral("/dst/")});
+    EXPECT_EQ(run->destination.identity, (FolderIdentity{7, 9}));
     EXPECT_EQ(run->started, QDateTime(QDate(2026, 12, 22), QTime(16, 40)));
     EXPECT_FALSE(run->finished);
+    EXPECT_FALSE(run->damaged);
     ASSERT_EQ(run->steps.size(), 3);
     EXPECT_EQ(run->steps[0].name, QStringLiteral("名前 1.txt"));
     EXPECT_EQ(run->steps[0].folder, QStringLiteral("/dst/"));
     EXPECT_EQ(run->steps[0].content, QByteArray("a b\r\n"));
     EXPECT_EQ(run->steps[1].kind, JournalStep::Kind::Rename);
-    EXPECT_EQ(run->steps[2].oldContent, QByteArray("old bytes"));
-    EXPECT_EQ(journalformat::parse(bytes, false)->stepCount, 3);
-    EXPECT_FALSE(journalformat::parse("brindle-journal 2\n", true).has_value());
+    EXPECT_EQ(run->steps[2].oldModified, 1234567890123456789);
+    EXPECT_EQ(journalscan::oldContent(*device, *run, run->steps[2]), QByteArray("old bytes"));
+    EXPECT_EQ(journalscan::summary(*device, true)->stepCount, 3);
+
+    QByteArray other("brindle-journal 3\n");
+    EXPECT_FALSE(journalscan::steps(*std::unique_ptr<QBuffer>(bufferOf(other))).has_value());
+}
+
+// A finished journal is summed up from its head and its last line alone.
+TEST(JournalFormat, AFinishedJournalIsSummedUpFromItsTail) {
+    QByteArray bytes = threeSteps() + journalformat::finishedLine(3, 1);
+    std::unique_ptr<QBuffer> device(bufferOf(bytes));
+    const std::optional<JournalRun> run = journalscan::summary(*device, false);
+    ASSERT_TRUE(run.has_value());
+    EXPECT_TRUE(run->finished);
+    EXPECT_EQ(run->stepCount, 3);
+    EXPECT_TRUE(run->steps.isEmpty());
+}
+
+// Damage stops the steps where it begins, and says so: a flipped byte, a record cut where no
+// crash cuts one (nothing follows it), a zero byte with records behind it.
+TEST(JournalFormat, DamageEndsTheStepsAndMarksTheRun) {
+    const QByteArray whole = threeSteps() + journalformat::finishedLine(3, 1);
+    const qsizetype rename = whole.indexOf("rename x");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        qsizetype steps;
+    };
+    QByteArray flipped = whole;
+    flipped[rename + 7] = 'z';
+    QByteArray zero = whole;
+    zero[rename + 7] = '\0';
+    const Case cases[] = {
+        {"flipped byte", flipped, 1},
+        {"cut last line", whole.chopped(5), 3},
+        {"zero byte", zero, 1},
+    };
+    for (Case c : cases) {
+        std::unique_ptr<QBuffer> device(bufferOf(c.bytes));
+        const std::optional<JournalRun> run = journalscan::steps(*device);
+        ASSERT_TRUE(run.has_value()) << c.what;
+        EXPECT_TRUE(run->damaged) << c.what;
+        EXPECT_FALSE(run->finished) << c.what;
+        EXPECT_EQ(run->steps.size(), c.steps) << c.what;
+    }
+}
+
+// Journals written before checksums are read as they were.
+TEST(JournalFormat, AVersionOneJournalStillReads) {
+    QByteArray bytes(
+        "brindle-journal 1\nstarted 2026-12-22T16:40:00\nmode dummy\nsource /src/\n"
+        "folder /dst/\ncontent YQ==\ncreate a.txt\nreplace b.txt .t b2xk\nfinished\n"
+        "undone 2026-12-22T16:45:00\n");
+    std::unique_ptr<QBuffer> device(bufferOf(bytes));
+    const std::optional<JournalRun> run = journalscan::steps(*device);
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->version, 1);
+    EXPECT_TRUE(run->finished);
+    EXPECT_TRUE(run->undone());
+    ASSERT_EQ(run->steps.size(), 2);
+    EXPECT_EQ(journalscan::oldContent(*device, *run, run->steps[1]), QByteArray("old"));
 }
 
 TEST_F(UndoRunTest, TheStoreKeepsTheNewestRunsAndMarksUndoneOnes) {
@@ -197,10 +279,10 @@ TEST_F(UndoRunTest, TheStoreKeepsTheNewestRunsAndMarksUndoneOnes) {
     for (qsizetype i = 1; i < runs.size(); ++i) EXPECT_GT(runs[i - 1].id, runs[i].id);
     EXPECT_EQ(runs.first().stepCount, 1);
     EXPECT_TRUE(runs.first().finished);
-    EXPECT_TRUE(journals.markUndone(runs.first().id));
+    EXPECT_TRUE(journals.markUndone(runs.first().id, UndoState::Whole, 0));
     EXPECT_EQ(journals.newestUndoable()->id, runs[1].id);
-    EXPECT_TRUE(QDir(journalFolder.path()).entryList(QDir::Files).size() ==
-                JournalStore::kKeptRuns);
+    EXPECT_EQ(QDir(journalFolder.path()).entryList({QStringLiteral("*.journal")}).size(),
+              JournalStore::kKeptRuns);
 }
 
 // Kills a real run at a moment it did not choose, then undoes it from its journal.

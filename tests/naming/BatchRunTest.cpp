@@ -577,10 +577,13 @@ TEST_F(BatchRunTest, AnExistingFileIsReplacedWholeAfterItsBytesAreJournaled) {
     EXPECT_EQ(destination.entries(), QStringList{QStringLiteral("report.txt")});
     const QList<JournalRun> runs = journals.runs();
     ASSERT_EQ(runs.size(), 1);
-    const std::optional<JournalRun> journal = journals.read(runs[0].id);
-    ASSERT_TRUE(journal && journal->steps.size() == 1);
-    EXPECT_EQ(journal->steps[0].kind, JournalStep::Kind::Replace);
-    EXPECT_EQ(journal->steps[0].oldContent, own);
+    JournalStore::OpenFailure failure = JournalStore::OpenFailure::None;
+    const std::unique_ptr<JournalStore::Undoing> journal =
+        journals.openForUndo(runs[0].id, &failure);
+    ASSERT_TRUE(journal && journal->run().steps.size() == 1);
+    const JournalStep& step = journal->run().steps[0];
+    EXPECT_EQ(step.kind, JournalStep::Kind::Replace);
+    EXPECT_EQ(journal->oldContent(step), own);
 }
 
 TEST_F(BatchRunTest, ADummyThatIsAlreadyThereIsNotWrittenAgain) {

@@ -215,7 +215,7 @@ TEST(PosixFileSystem, CreateAndReplaceLeaveWhatIsNoRegularFileAlone) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(fs.entry(path).kind, row.kind);
         EXPECT_EQ(fs.createFile(path, "dummy"), FileError::AlreadyExists);
-        EXPECT_NE(fs.replaceFile(path, u".tmp"_s, "dummy"), FileError::None);
+        EXPECT_NE(fs.replaceFile(path, u".tmp"_s, "dummy", {}), FileError::None);
         FileError error = FileError::None;
         EXPECT_FALSE(fs.readFile(path, 100, &error).has_value());
         EXPECT_NE(error, FileError::None);
@@ -234,7 +234,7 @@ TEST(PosixFileSystem, ReplaceFileSwapsTheWholeFileAndKeepsItsMode) {
     PosixFileSystem fs;
     EXPECT_EQ(fs.entry(path).kind, EntryKind::RegularFile);
     EXPECT_EQ(fs.entry(path).length, 14);
-    EXPECT_EQ(fs.replaceFile(path, u".brindle-1.tmp"_s, "new"), FileError::None);
+    EXPECT_EQ(fs.replaceFile(path, u".brindle-1.tmp"_s, "new", {}), FileError::None);
     EXPECT_EQ(folder.read(u"report.txt"_s), QByteArray("new"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
@@ -242,7 +242,7 @@ TEST(PosixFileSystem, ReplaceFileSwapsTheWholeFileAndKeepsItsMode) {
     EXPECT_EQ(folder.entries(), QStringList{u"report.txt"_s});
     // A taken temporary name is never replaced either.
     folder.addFile(u".brindle-1.tmp"_s, "someone's");
-    EXPECT_EQ(fs.replaceFile(path, u".brindle-1.tmp"_s, "newer"), FileError::AlreadyExists);
+    EXPECT_EQ(fs.replaceFile(path, u".brindle-1.tmp"_s, "newer", {}), FileError::AlreadyExists);
     EXPECT_EQ(folder.read(u"report.txt"_s), QByteArray("new"));
     EXPECT_EQ(folder.read(u".brindle-1.tmp"_s), QByteArray("someone's"));
 }
@@ -255,7 +255,7 @@ TEST(PosixFileSystem, AFullDiskLeavesNoPartFileAndTheOldFileWhole) {
         const FileSizeLimit full(8);
         EXPECT_EQ(fs.createFile(folder.filePath(u"new.txt"_s), "longer than eight"),
                   FileError::NoSpace);
-        EXPECT_EQ(fs.replaceFile(old, u".tmp"_s, "longer than eight"), FileError::NoSpace);
+        EXPECT_EQ(fs.replaceFile(old, u".tmp"_s, "longer than eight", {}), FileError::NoSpace);
     }
     EXPECT_EQ(folder.entries(), QStringList{u"old.txt"_s});
     EXPECT_EQ(folder.read(u"old.txt"_s), QByteArray("old"));

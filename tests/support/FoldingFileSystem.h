@@ -28,10 +28,22 @@ public:
         return RecordingFileSystem::createFile(path, content);
     }
     FileError replaceFile(const FilePath& path, const QString& temporaryName,
-                          const QByteArray& content) override {
+                          const QByteArray& content, const Replacement& how) override {
         const QString name = spelling(path);
-        return RecordingFileSystem::replaceFile(FilePath(path.folder, name), temporaryName,
-                                                content);
+        return RecordingFileSystem::replaceFile(FilePath(path.folder, name), temporaryName, content,
+                                                how);
+    }
+    FileError writeReplacement(const FilePath& path, const QString& temporaryName,
+                               const QByteArray& content) override {
+        const QString name = spelling(path);
+        return RecordingFileSystem::writeReplacement(FilePath(path.folder, name), temporaryName,
+                                                     content);
+    }
+    FileError commitReplacement(const FilePath& path, const QString& temporaryName,
+                                const Entry& before) override {
+        const QString name = spelling(path);
+        return RecordingFileSystem::commitReplacement(FilePath(path.folder, name), temporaryName,
+                                                      before);
     }
     FileError removeFile(const FilePath& path) override {
         const QString name = spelling(path);

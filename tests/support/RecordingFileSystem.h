@@ -41,8 +41,16 @@ public:
         return m_files.createFile(path, content);
     }
     FileError replaceFile(const FilePath& path, const QString& temporaryName,
-                          const QByteArray& content) override {
-        return m_files.replaceFile(path, temporaryName, content);
+                          const QByteArray& content, const Replacement& how) override {
+        return m_files.replaceFile(path, temporaryName, content, how);
+    }
+    FileError writeReplacement(const FilePath& path, const QString& temporaryName,
+                               const QByteArray& content) override {
+        return m_files.writeReplacement(path, temporaryName, content);
+    }
+    FileError commitReplacement(const FilePath& path, const QString& temporaryName,
+                                const Entry& before) override {
+        return m_files.commitReplacement(path, temporaryName, before);
     }
     FileError removeFile(const FilePath& path) override { return m_files.removeFile(path); }
     FileError renameNoReplace(const FilePath& from, const FilePath& to) override {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Clipboard.h"
-#include "platform/FolderBrowser.h"
-#include "platform/UrlOpener.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/FolderBrowser.h"
+#include "toolkit/UrlOpener.h"
 
 #include <QString>
 #include <QStringList>

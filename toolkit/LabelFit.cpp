@@ -1,6 +1,6 @@
-#include "dialogs/LabelFit.h"
+#include "toolkit/LabelFit.h"
 
-#include "platform/FontFit.h"
+#include "toolkit/FontFit.h"
 
 #include <QFontMetrics>
 #include <QLabel>

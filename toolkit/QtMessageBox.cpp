@@ -1,4 +1,4 @@
-#include "platform/QtMessageBox.h"
+#include "toolkit/QtMessageBox.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

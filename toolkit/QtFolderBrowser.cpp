@@ -1,4 +1,4 @@
-#include "platform/QtFolderBrowser.h"
+#include "toolkit/QtFolderBrowser.h"
 
 #include <QFileDialog>
 

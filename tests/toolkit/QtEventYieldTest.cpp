@@ -1,4 +1,4 @@
-#include "platform/QtEventYield.h"
+#include "toolkit/QtEventYield.h"
 
 #include <QCoreApplication>
 #include <QEvent>

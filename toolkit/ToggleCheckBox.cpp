@@ -1,4 +1,4 @@
-#include "platform/ToggleCheckBox.h"
+#include "toolkit/ToggleCheckBox.h"
 
 ToggleCheckBox::ToggleCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
     // Tri-state from the start, so that assigning the grayed state never re-enters

@@ -1,4 +1,4 @@
-#include "platform/OptionButton.h"
+#include "toolkit/OptionButton.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FolderBrowser.h"
+#include "toolkit/FolderBrowser.h"
 
 // The folder browser on QFileDialog. It offers file-system folders only, so a confirmed
 // choice always has a path.

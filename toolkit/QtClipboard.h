@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clipboard.h"
+#include "toolkit/Clipboard.h"
 
 // The system clipboard through QClipboard. Line breaks go out in the platform's own form:
 // Qt turns "\n" into what the system expects.

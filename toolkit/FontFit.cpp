@@ -1,4 +1,4 @@
-#include "platform/FontFit.h"
+#include "toolkit/FontFit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/DesktopUrlOpener.h"
+#include "toolkit/DesktopUrlOpener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

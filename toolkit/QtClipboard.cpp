@@ -1,4 +1,4 @@
-#include "platform/QtClipboard.h"
+#include "toolkit/QtClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UrlOpener.h"
+#include "toolkit/UrlOpener.h"
 
 // Opens an address with the desktop's default program (browser, mail program).
 class DesktopUrlOpener : public UrlOpener {

@@ -1,6 +1,6 @@
-#include "app/LineEditFit.h"
+#include "toolkit/LineEditFit.h"
 
-#include "platform/FontFit.h"
+#include "toolkit/FontFit.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
