@@ -91,7 +91,8 @@ PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     m_problemsOnly = new QCheckBox(QStringLiteral("問題のある行だけ表示"), this);
     m_problemsOnly->setObjectName(QStringLiteral("problemsOnly"));
     m_problemsOnly->setToolTip(QStringLiteral(
-        "実行時にスキップする行、ファイルを置き換える行、隠しファイルになる行、同じ名前になる行"));
+        "実行時にスキップする行、ファイルを置き換える行、隠しファイルになる行、同じ名前になる行、"
+        "Windows や FAT では同じ名前になる行"));
     // Neither button is the default: Enter in the list must not start a run.
     m_run = new QPushButton(QStringLiteral("実行(&R)"), this);
     m_run->setObjectName(QStringLiteral("run"));
