@@ -140,7 +140,9 @@ RunOutcome BatchRun::startRows(Batch& batch, Followed* followed) {
     m_services.files.holdFolders();
     // The folders stay open for the run only, so that their drives can be unmounted after.
     const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
-    if (!beginJournal(batch.plan.mode, batch.plan.sourceFolder, batch.plan.destinationFolder))
+    const QString destination =
+        batch.plan.mode == NameMode::Dummy ? batch.plan.destinationFolder : batch.plan.sourceFolder;
+    if (!beginJournal(batch.plan.mode, batch.plan.sourceFolder, destination))
         return RunOutcome::NotStarted;
     const RunOutcome outcome = runRows(batch, followed);
     m_journal->finish();
@@ -166,6 +168,8 @@ RunOutcome BatchRun::runRows(Batch& batch, Followed* followed) {
             PlanInputs now = inputsOf(followed->window.values(), mode, followed->sourceFolder);
             if (now != followed->inputs) {
                 followed->inputs = std::move(now);
+                // The new plan looks at the destination as the rows run so far left it.
+                putReplacementsInPlace(report);
                 planRest(batch, position, *followed);
                 position = 0;
             }
@@ -175,6 +179,7 @@ RunOutcome BatchRun::runRows(Batch& batch, Followed* followed) {
         if (m_stop == Stop::Unrecorded) break;
         progress->setValue(progressNumber(m_iCount));
     }
+    putReplacementsInPlace(report);
     return finish(mode, *progress, report);
 }
 
@@ -374,19 +379,51 @@ void BatchRun::replaceWithDummy(const QString& folder, const QString& name,
         return;
     }
     const QString temporary = m_journal->temporaryName();
-    if (!m_journal->willReplace(folder, name, temporary, target.modified, *old, content) ||
-        !m_journal->makeDurable()) {
+    if (!m_journal->willReplace(folder, name, temporary, target.modified, *old, content)) {
         stopUnrecorded(entry, report);
         return;
     }
-    error = m_services.files.replaceFile(path, temporary, content, {});
-    if (error == FileError::None) {
-        report.addDone();
+    error = m_services.files.writeReplacement(path, temporary, content);
+    if (error != FileError::None) {
+        const QString why = otherText(error);
+        m_journal->didNotHappen(folder, name);
+        report.addFailed(entry, error, why);
         return;
     }
-    const QString why = otherText(error);
-    m_journal->didNotHappen(folder, name);
-    report.addFailed(entry, error, why);
+    // Put in place in groups, after one sync of the journal for the whole group.
+    m_pending.push_back({folder, name, temporary, target, entry});
+    m_pendingBytes += old->size();
+    if (m_pending.size() >= kPendingReplacements || m_pendingBytes >= kPendingBytes)
+        putReplacementsInPlace(report);
+}
+
+void BatchRun::putReplacementsInPlace(BatchReport& report) {
+    if (m_pending.empty()) return;
+    FileSystem& files = m_services.files;
+    const bool durable = m_journal->makeDurable();
+    for (const PendingReplacement& pending : m_pending) {
+        const FilePath path(pending.folder, pending.name);
+        if (!durable) {
+            // The user's old bytes might not survive a power loss: nothing is replaced.
+            files.removeFile(FilePath(pending.folder, pending.temporary));
+            m_journal->didNotHappen(pending.folder, pending.name);
+            continue;
+        }
+        const FileError error = files.commitReplacement(path, pending.temporary, pending.before);
+        if (error == FileError::None) {
+            report.addDone();
+            continue;
+        }
+        const QString why = otherText(error);
+        m_journal->didNotHappen(pending.folder, pending.name);
+        if (error == FileError::AlreadyExists)
+            report.addSkipped(pending.entry, BatchReport::Refusal::ChangedSincePlan);
+        else
+            report.addFailed(pending.entry, error, why);
+    }
+    if (!durable) stopUnrecorded(m_pending.front().entry, report);
+    m_pending.clear();
+    m_pendingBytes = 0;
 }
 
 void BatchRun::renameTo(const QString& folder, const QString& entry, const QString& name,

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 class BatchReport;
 
 // Everything the run talks to, passed in so that tests can use fakes.
@@ -104,6 +106,9 @@ private:
                      const QString& entry, BatchReport& report);
     void replaceWithDummy(const QString& folder, const QString& name, const QByteArray& content,
                           const QString& entry, BatchReport& report);
+    // Renames the replacements written so far over their targets, once the journal that
+    // holds the targets' old bytes is on the disk.
+    void putReplacementsInPlace(BatchReport& report);
     void renameTo(const QString& folder, const QString& entry, const QString& name,
                   BatchReport& report);
     void stopUnrecorded(const QString& entry, BatchReport& report);
@@ -116,4 +121,17 @@ private:
     Stop m_stop = Stop::None;
     qint64 m_iCount = 0;
     std::unique_ptr<RunJournal> m_journal;
+
+    // Replacements written beside their targets and waiting for one sync of the journal.
+    struct PendingReplacement {
+        QString folder;
+        QString name;
+        QString temporary;
+        Entry before;  // the target when its old bytes were read
+        QString entry;
+    };
+    static constexpr size_t kPendingReplacements = 4096;
+    static constexpr qint64 kPendingBytes = qint64(256) << 20;
+    std::vector<PendingReplacement> m_pending;
+    qint64 m_pendingBytes = 0;
 };
