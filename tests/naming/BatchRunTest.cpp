@@ -586,6 +586,104 @@ TEST_F(BatchRunTest, AnExistingFileIsReplacedWholeAfterItsBytesAreJournaled) {
     EXPECT_EQ(journal->oldContent(step), own);
 }
 
+// Logs when the journal is made durable and when a replacement is put in place, and lets the
+// user change one target while its replacement waits.
+class OrderLog {
+public:
+    QStringList events;
+};
+
+class LoggedJournals : public RunJournals {
+public:
+    LoggedJournals(RunJournals& journals, OrderLog& log) : m_journals(journals), m_log(log) {}
+    std::unique_ptr<RunJournal> begin(NameMode mode, const QString& source,
+                                      const QString& destination, QString* error) override {
+        std::unique_ptr<RunJournal> journal = m_journals.begin(mode, source, destination, error);
+        return journal ? std::make_unique<Logged>(std::move(journal), m_log) : nullptr;
+    }
+
+private:
+    class Logged : public RunJournal {
+    public:
+        Logged(std::unique_ptr<RunJournal> journal, OrderLog& log)
+            : m_journal(std::move(journal)), m_log(log) {}
+        bool willCreate(const QString& f, const QString& n, const QByteArray& c) override {
+            return m_journal->willCreate(f, n, c);
+        }
+        bool willReplace(const QString& f, const QString& n, const QString& t,
+                         std::optional<qint64> m, const QByteArray& o,
+                         const QByteArray& c) override {
+            return m_journal->willReplace(f, n, t, m, o, c);
+        }
+        bool didNotHappen(const QString& f, const QString& n) override {
+            return m_journal->didNotHappen(f, n);
+        }
+        bool willRename(const QString& f, const QString& a, const QString& b) override {
+            return m_journal->willRename(f, a, b);
+        }
+        bool makeDurable() override {
+            m_log.events << QStringLiteral("durable");
+            return m_journal->makeDurable();
+        }
+        QString temporaryName() override { return m_journal->temporaryName(); }
+        void finish() override { m_journal->finish(); }
+
+    private:
+        std::unique_ptr<RunJournal> m_journal;
+        OrderLog& m_log;
+    };
+
+    RunJournals& m_journals;
+    OrderLog& m_log;
+};
+
+class ChangingFileSystem : public RecordingFileSystem {
+public:
+    explicit ChangingFileSystem(OrderLog& log) : m_log(log) {}
+    FileError writeReplacement(const FilePath& path, const QString& temporaryName,
+                               const QByteArray& content) override {
+        const FileError error = RecordingFileSystem::writeReplacement(path, temporaryName, content);
+        if (path.name == u"b.txt") {
+            QFile file(path.joined());
+            file.open(QIODevice::WriteOnly | QIODevice::Append);
+            file.write(" and the user's new line");
+        }
+        return error;
+    }
+    FileError commitReplacement(const FilePath& path, const QString& temporaryName,
+                                const Entry& before) override {
+        m_log.events << u"commit "_qs + path.name;
+        return RecordingFileSystem::commitReplacement(path, temporaryName, before);
+    }
+
+private:
+    OrderLog& m_log;
+};
+
+// Replaced files go in place only once the journal holding their old bytes is on the disk,
+// one sync for them all, and a target changed while its replacement waited stays as it is.
+TEST_F(BatchRunTest, ReplacementsFollowOneSyncOfTheJournalAndSpareAChangedTarget) {
+    for (const char* name : {"a", "b", "c"}) {
+        source.addFile(QString::fromLatin1(name) + u".doc"_qs);
+        destination.addFile(QString::fromLatin1(name) + u".txt"_qs, "the user's");
+    }
+    window.form.comment = QStringLiteral("dummy");
+    OrderLog log;
+    LoggedJournals logged(journals, log);
+    ChangingFileSystem changing(log);
+    BatchRun grouped(
+        BatchServices{progress, messages, events, changing, logged, japaneseDateFormats()});
+    EXPECT_EQ(grouped.run(window), RunOutcome::Incomplete);
+    EXPECT_EQ(log.events, (QStringList{u"durable"_qs, u"commit a.txt"_qs, u"commit b.txt"_qs,
+                                       u"commit c.txt"_qs}));
+    EXPECT_EQ(destination.read(u"a.txt"_qs), "dummy\r\n");
+    EXPECT_EQ(destination.read(u"b.txt"_qs), "the user's and the user's new line");
+    EXPECT_EQ(destination.read(u"c.txt"_qs), "dummy\r\n");
+    EXPECT_EQ(destination.entries(), (QStringList{u"a.txt"_qs, u"b.txt"_qs, u"c.txt"_qs}));
+    EXPECT_TRUE(messages.shown.last().text.contains(u"b.doc："_qs))
+        << messages.shown.last().text.toStdString();
+}
+
 TEST_F(BatchRunTest, ADummyThatIsAlreadyThereIsNotWrittenAgain) {
     source.addFile(QStringLiteral("a.doc"));
     window.form.comment = QStringLiteral("same");
