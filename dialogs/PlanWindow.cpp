@@ -38,6 +38,7 @@ QString folderWord(NameMode mode) {
 struct PlanWindow::FolderRead {
     QList<ListedFile> listing;
     FileError error = FileError::None;
+    QString errorText;  // the system's words for an error the program does not word itself
     DestinationState destination;
     std::optional<BatchPlan> plan;
 };
@@ -211,6 +212,7 @@ void PlanWindow::startReading() {
             // A file system of its own: an instance keeps the folder it listed last.
             PosixFileSystem files;
             read->listing = gatherListing(files, source, formats, &read->error);
+            if (read->error != FileError::None) read->errorText = files.lastOtherErrorText();
             if (read->error != FileError::None || stop.stop_requested()) return;
             read->destination = readDestination(files, destination, source);
             if (stop.stop_requested()) return;
@@ -222,9 +224,9 @@ void PlanWindow::startReading() {
 
 void PlanWindow::takeRead(FolderRead& read) {
     if (read.error != FileError::None) {
-        settleWithout(
-            QStringLiteral("%1フォルダを開けません（%2）")
-                .arg(folderWord(selectedMode(m_values)), BatchReport::reason(read.error)));
+        settleWithout(QStringLiteral("%1フォルダを開けません（%2）")
+                          .arg(folderWord(selectedMode(m_values)),
+                               BatchReport::reason(read.error, read.errorText)));
         return;
     }
     m_listing = std::move(read.listing);
