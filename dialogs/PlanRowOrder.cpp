@@ -53,7 +53,8 @@ std::vector<Key> keysOf(const BatchPlan& plan, const KeyOf& keyOf) {
 
 bool needsAttention(const PlanRow& row) {
     return !row.runs || row.verdict == Verdict::Replaces || row.verdict == Verdict::Hidden ||
-           row.verdict == Verdict::Merges;
+           row.verdict == Verdict::Merges || row.verdict == Verdict::CaseClash ||
+           row.verdict == Verdict::FormClash;
 }
 
 std::vector<qsizetype> sortedRows(const BatchPlan& plan, const QList<ListedFile>& listing,

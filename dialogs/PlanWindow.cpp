@@ -39,6 +39,7 @@ QString folderWord(NameMode mode) {
 struct PlanWindow::FolderRead {
     QList<ListedFile> listing;
     FileError error = FileError::None;
+    QString errorText;  // the system's words for an error the program does not word itself
     DestinationState destination;
     std::optional<QString> mediaLabel;
     std::optional<BatchPlan> plan;
@@ -93,7 +94,8 @@ PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     m_problemsOnly = new QCheckBox(QStringLiteral("問題のある行だけ表示"), this);
     m_problemsOnly->setObjectName(QStringLiteral("problemsOnly"));
     m_problemsOnly->setToolTip(QStringLiteral(
-        "実行時にスキップする行、ファイルを置き換える行、隠しファイルになる行、同じ名前になる行"));
+        "実行時にスキップする行、ファイルを置き換える行、隠しファイルになる行、同じ名前になる行、"
+        "Windows や FAT では同じ名前になる行"));
     // Neither button is the default: Enter in the list must not start a run.
     m_run = new QPushButton(QStringLiteral("実行(&R)"), this);
     m_run->setObjectName(QStringLiteral("run"));
@@ -212,6 +214,7 @@ void PlanWindow::startReading() {
             // A file system of its own: an instance keeps the folder it listed last.
             PosixFileSystem files;
             read->listing = gatherListing(files, source, formats, &read->error);
+            if (read->error != FileError::None) read->errorText = files.lastOtherErrorText();
             if (read->error != FileError::None || stop.stop_requested()) return;
             read->destination = readDestination(files, destination, source);
             read->mediaLabel = mediaLabel(values, files);
@@ -226,9 +229,9 @@ void PlanWindow::startReading() {
 
 void PlanWindow::takeRead(FolderRead& read) {
     if (read.error != FileError::None) {
-        settleWithout(
-            QStringLiteral("%1フォルダを開けません（%2）")
-                .arg(folderWord(selectedMode(m_values)), BatchReport::reason(read.error)));
+        settleWithout(QStringLiteral("%1フォルダを開けません（%2）")
+                          .arg(folderWord(selectedMode(m_values)),
+                               BatchReport::reason(read.error, read.errorText)));
         return;
     }
     m_listing = std::move(read.listing);

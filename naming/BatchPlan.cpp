@@ -289,7 +289,9 @@ void Planner::lookAtTarget(qsizetype row) {
     } else if (m_destination.isSource) {
         // The run replaces nothing in the source folder.
         state.taken = true;
-    } else if (m_look == TargetLook::LeaveToRun) {
+    } else if (m_look == TargetLook::LeaveToRun && !state.leads) {
+        // The first of several rows with one name is judged all the same: whether its name is
+        // taken decides for the whole group, as in a plan that is shown.
         state.atTarget = AtTarget::Replaceable;
     } else {
         state.atTarget = lookAtDummyTarget(target);

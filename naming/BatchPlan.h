@@ -49,7 +49,8 @@ struct BatchPlan {
 
 // How far a dummy plan looks at a name that the destination holds already. A plan to be
 // shown judges it (Unchanged, Replaces or Exists); a plan that runs at once may leave that to
-// the run, which looks again before it acts anyway, and marks the row Replaces.
+// the run, which looks again before it acts anyway, and marks the row Replaces; the first row
+// of a Merges group is judged either way.
 enum class TargetLook { Judge, LeaveToRun };
 
 // Composes every listed file's name with options (Mode is Dummy or Rename) and judges it

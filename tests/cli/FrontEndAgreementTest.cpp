@@ -12,7 +12,6 @@
 #include "platform/PosixFileSystem.h"
 #include "tests/support/BatchFakes.h"
 #include "tests/support/FoldingFileSystem.h"
-#include "tests/support/RecordingFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -221,6 +220,13 @@ const QList<Fixture> kFixtures = {
      {{u"a.doc"_s, {}}, {u"a.xls"_s, {}}, {u"b.doc"_s, {}}, {u"b.xls"_s, {}}},
      {{u"a.txt"_s, "the user's own"}, {u"b.txt"_s, "c\r\n"}},
      2,
+     0,
+     2},
+    {"a merge onto a folder of the destination",
+     settings({}, u"c"_s, NameMode::Dummy),
+     {{u"h.doc"_s, {}}, {u"h.xls"_s, {}}, {u"i.doc"_s, {}}},
+     {{u"h.txt/"_s, {}}},
+     1,
      0,
      2},
     {"a case clash where names are kept apart",

@@ -308,7 +308,7 @@ TEST_F(PlanTableModelTest, APlanComposedAgainKeepsThePersistentRowsOnTheirFiles)
     EXPECT_FALSE(onlyRow.isValid());
 }
 
-TEST_F(PlanTableModelTest, TheProblemFilterKeepsSkippedReplacedHiddenAndMergedRows) {
+TEST_F(PlanTableModelTest, TheProblemFilterKeepsSkippedReplacedHiddenMergedAndClashingRows) {
     target.addFile(u"other.txt"_s, "older");
     ASSERT_TRUE(QDir(target.path()).mkdir(u"folder.txt"_s));
     const std::map<QString, QString> targets = {
@@ -316,24 +316,26 @@ TEST_F(PlanTableModelTest, TheProblemFilterKeepsSkippedReplacedHiddenAndMergedRo
         {u"dup.doc"_s, u"dup.txt"_s},       {u"dup.xls"_s, u"dup.txt"_s},
         {u"folder.doc"_s, u"folder.txt"_s}, {u"bad.doc"_s, QString()},
         {u"hid.doc"_s, u".hid.txt"_s},      {u"fine.doc"_s, u"fine.txt"_s},
+        {u"Mix.doc"_s, u"Mix.txt"_s},       {u"mix.doc"_s, u"mix.txt"_s},
     };
     for (const auto& [name, unused] : targets) addSource(name);
     show(NameMode::Dummy, targets);
     model.sort(int(PlanColumn::Judgement), Qt::DescendingOrder);
-    ASSERT_EQ(model.rowCount(), 8);
+    ASSERT_EQ(model.rowCount(), 10);
 
     model.setProblemsOnly(true);
     EXPECT_TRUE(model.problemsOnly());
-    // Still in the sort order: 隠しファイル, 使えない名前, 使用中, 重複, 置き換え.
+    // Still in the sort order: 大文字小文字 (written here, but one name on FAT), 隠しファイル,
+    // 使えない名前, 使用中, 重複, 置き換え.
     EXPECT_EQ(column(model, PlanColumn::OriginalName),
-              (QStringList{u"hid.doc"_s, u"bad.doc"_s, u"folder.doc"_s, u"dup.doc"_s, u"dup.xls"_s,
-                           u"other.doc"_s}));
+              (QStringList{u"Mix.doc"_s, u"mix.doc"_s, u"hid.doc"_s, u"bad.doc"_s, u"folder.doc"_s,
+                           u"dup.doc"_s, u"dup.xls"_s, u"other.doc"_s}));
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_TRUE(needsAttention(model.planRow(row)));
 
     model.setProblemsOnly(false);
-    EXPECT_EQ(model.rowCount(), 8);
-    EXPECT_EQ(column(model, PlanColumn::OriginalName).mid(6),
+    EXPECT_EQ(model.rowCount(), 10);
+    EXPECT_EQ(column(model, PlanColumn::OriginalName).mid(8),
               (QStringList{u"fine.doc"_s, u"ok.doc"_s}));
 }
 
