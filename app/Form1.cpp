@@ -469,19 +469,26 @@ void Form1::refreshList() {
 
 void Form1::UndoLast() {
     if (isRunning()) return;
-    const std::optional<JournalRun> last = m_services.journals.newestUndoable();
-    if (!last) return;
-    const MessageAnswer answer = m_services.messages.show(
-        {UndoRun::describe(*last) + QStringLiteral("を元に戻しますか？"), MessageButtons::YesNo,
-         MessageIcon::Question, QStringLiteral("元に戻す")});
-    if (answer == MessageAnswer::Yes) undoRuns({last->id});
+    if (const std::optional<JournalRun> last = m_services.journals.newestUndoable())
+        askAndUndo({*last});
 }
 
-void Form1::undoRuns(const QStringList& ids) {
+void Form1::undoChosenRuns(const QStringList& ids) {
     if (isRunning()) return;
-    allowListRun(false);
+    QList<JournalRun> runs;
     for (const QString& id : ids)
-        if (m_undo.run(id) == RunOutcome::Stopped || m_ending) break;
+        if (std::optional<JournalRun> run = m_services.journals.summary(id)) runs.append(*run);
+    if (!runs.isEmpty()) askAndUndo(runs);
+}
+
+void Form1::askAndUndo(const QList<JournalRun>& runs) {
+    const MessageAnswer answer =
+        m_services.messages.show({UndoRun::question(runs), MessageButtons::YesNo,
+                                  MessageIcon::Question, QStringLiteral("元に戻す")});
+    if (answer != MessageAnswer::Yes) return;
+    allowListRun(false);
+    for (const JournalRun& run : runs)
+        if (m_undo.run(run.id) == RunOutcome::Stopped || m_ending) break;
     if (m_ending) return;
     allowListRun(true);
     updateUndoCommands();
@@ -492,7 +499,7 @@ void Form1::showHistory() {
     if (!m_history) {
         m_history = new HistoryWindow(this);
         m_history->setWindowFlag(Qt::Tool);
-        connect(m_history, &HistoryWindow::undoRequested, this, &Form1::undoRuns);
+        connect(m_history, &HistoryWindow::undoRequested, this, &Form1::undoChosenRuns);
     }
     updateUndoCommands();
     m_history->show();

@@ -137,8 +137,11 @@ private:
     void showAboutBox();
     void UndoLast();
     void showHistory();
-    // Undoes the runs in the order given; stops when one is cancelled or the program ends.
-    void undoRuns(const QStringList& ids);
+    // The history's chosen runs, newest first, after the same question as 元に戻す.
+    void undoChosenRuns(const QStringList& ids);
+    // Asks whether to undo runs, then undoes them in the order given; stops when one is
+    // cancelled or the program ends.
+    void askAndUndo(const QList<JournalRun>& runs);
     // After the runs have changed: the history's list afresh, and the undo commands.
     void updateUndoCommands();
     // Whether 元に戻す and the history's undo can be used now, leaving the history's list and

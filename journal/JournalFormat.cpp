@@ -177,8 +177,9 @@ void appendFailedLine(QByteArray& record, QStringView name) {
     sealLine(record, start);
 }
 
-QByteArray finishedLine(qint64 steps, qint64 folders) {
-    QByteArray line = "finished " + QByteArray::number(steps) + ' ' + QByteArray::number(folders);
+QByteArray finishedLine(qint64 steps, qint64 folders, qint64 replaces) {
+    QByteArray line = "finished " + QByteArray::number(steps) + ' ' + QByteArray::number(folders) +
+                      ' ' + QByteArray::number(replaces);
     sealLine(line, 0);
     return line;
 }

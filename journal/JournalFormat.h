@@ -27,8 +27,9 @@
 //                                              and old bytes
 //   rename <from> <to>                         a file is about to be renamed in the folder
 //   failed <name>                              the last step for <name> did not happen
-//   finished <steps> <folders>                 the run ended normally: its step and folder
-//                                              counts, so that a summary reads only the tail
+//   finished <steps> <folders> <replaces>      the run ended normally: its counts of steps,
+//                                              folders and replaced files, so that a
+//                                              summary reads only the tail
 //
 // Version 1 had the same lines without checksums, identities, destination and counts, and
 // kept the undone mark inside the journal; it is still read. Marks now live beside the
@@ -48,7 +49,7 @@ void appendReplaceLine(QByteArray& record, QStringView name, QStringView tempora
                        std::optional<qint64> oldModified, const QByteArray& oldContent);
 void appendRenameLine(QByteArray& record, QStringView from, QStringView to);
 void appendFailedLine(QByteArray& record, QStringView name);
-QByteArray finishedLine(qint64 steps, qint64 folders);
+QByteArray finishedLine(qint64 steps, qint64 folders, qint64 replaces);
 
 // A folder as the journal keeps it: absolute and clean, so that an undo from any working
 // folder finds it, with its separator at the end.

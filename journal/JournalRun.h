@@ -44,8 +44,9 @@ struct JournalRun {
     QString sourceFolder;
     QStringList destinationFolders;  // in the order the run used them
     qint64 stepCount = 0;
-    bool finished = false;  // false after a crash or while the run goes on
-    bool live = false;      // its run is still going on, in this or another process
+    qint64 replaceCount = 0;  // of the steps, the files replaced by a dummy
+    bool finished = false;    // false after a crash or while the run goes on
+    bool live = false;        // its run is still going on, in this or another process
     UndoState undoState = UndoState::None;
     qint64 leftAlone = 0;  // Partly: steps the last undo left alone
     // The journal could not be read to its end (a damaged or cut record): only the steps

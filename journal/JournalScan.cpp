@@ -208,9 +208,12 @@ void readSteps(LineReader& reader, JournalRun& run) {
         run.steps.append(std::move(step));
     }
     run.stepCount = run.steps.size();
+    run.replaceCount = std::count_if(
+        run.steps.cbegin(), run.steps.cend(),
+        [](const JournalStep& step) { return step.kind == JournalStep::Kind::Replace; });
 }
 
-// The last line of a finished journal of version 2: "finished <steps> <folders>".
+// The last line of a finished journal of version 2: "finished <steps> <folders> <replaces>".
 bool readTail(QIODevice& device, JournalRun& run) {
     constexpr qint64 kTail = 128;
     const qint64 size = device.size();
@@ -220,10 +223,12 @@ bool readTail(QIODevice& device, JournalRun& run) {
     const qsizetype start = tail.lastIndexOf('\n', tail.size() - 2) + 1;
     const std::optional<Line> line =
         journalformat::splitLine(QByteArrayView(tail).sliced(start).chopped(1), run.version);
-    if (!line || line->keyword != "finished" || line->fields.size() != 2) return false;
-    bool ok = false;
-    run.stepCount = line->fields[0].toLongLong(&ok);
-    if (!ok) return false;
+    if (!line || line->keyword != "finished" || line->fields.size() != 3) return false;
+    bool steps = false;
+    bool replaces = false;
+    run.stepCount = line->fields[0].toLongLong(&steps);
+    run.replaceCount = line->fields[2].toLongLong(&replaces);
+    if (!steps || !replaces) return false;
     run.finished = true;
     return true;
 }

@@ -46,6 +46,7 @@ bool JournalWriter::willReplace(const QString& folder, const QString& name,
     ++m_steps;
     beginRecord(folder, &content);
     journalformat::appendReplaceLine(m_record, name, temporaryName, oldModified, oldContent);
+    m_replaced.insert(folder + name);
     m_durable = false;
     return appendRecord();
 }
@@ -58,6 +59,7 @@ bool JournalWriter::makeDurable() {
 
 bool JournalWriter::didNotHappen(const QString& folder, const QString& name) {
     --m_steps;
+    m_replaced.remove(folder + name);
     beginRecord(folder, nullptr);
     journalformat::appendFailedLine(m_record, name);
     return appendRecord();
@@ -82,7 +84,7 @@ void JournalWriter::finish() {
         m_file.reset();
         return;
     }
-    m_file->append(journalformat::finishedLine(m_steps, m_folders));
+    m_file->append(journalformat::finishedLine(m_steps, m_folders, m_replaced.size()));
     m_file->close();
     m_file.reset();
     if (m_kept) m_kept();

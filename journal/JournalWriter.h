@@ -4,6 +4,7 @@
 #include "platform/AppendOnlyFile.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -44,6 +45,8 @@ private:
     bool m_hasContent = false;
     QByteArray m_record;  // kept from step to step, so that its space is reused
     qint64 m_steps = 0;
+    // Replaced files, by folder and name, so that one that did not happen is taken off.
+    QSet<QString> m_replaced;
     qint64 m_temporaries = 0;
     bool m_durable = true;  // no record waits to be put on the disk
 };

@@ -2,6 +2,7 @@
 
 #include "naming/BatchReport.h"
 
+#include <QLocale>
 #include <QScopeGuard>
 
 #include <limits>
@@ -25,6 +26,16 @@ QString undoTemporaryName(const JournalStep& step) {
     return step.temporaryName + QStringLiteral(".undo");
 }
 
+// A count as the messages write it, with thousands separators.
+QString count(qint64 value) {
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(value);
+}
+
+// Why a replaced file stays replaced.
+QString replacedFileStays(const QString& why) {
+    return QStringLiteral("置き換えたファイルを戻せません（%1）").arg(why);
+}
+
 int progressNumber(qsizetype value) {
     return int(qMin<qsizetype>(value, std::numeric_limits<int>::max()));
 }
@@ -45,6 +56,31 @@ QString UndoRun::describe(const JournalRun& run) {
     return QStringLiteral("%1 の%2（%3 件）")
         .arg(run.started.toString(QStringLiteral("yyyy/MM/dd H:mm")), modeWords(run.mode))
         .arg(run.stepCount);
+}
+
+QString UndoRun::question(const QList<JournalRun>& runs) {
+    QString text;
+    for (const JournalRun& run : runs) {
+        const QString folders =
+            run.mode == NameMode::Rename ? run.sourceFolder : run.destinationFolders.join(u"、");
+        const qint64 created = run.stepCount - run.replaceCount;
+        QString what;
+        if (run.mode == NameMode::Rename)
+            what = QStringLiteral("リネーム元 %1 で名前を変えた %2 件を元の名前に戻します。")
+                       .arg(folders, count(run.stepCount));
+        else if (run.replaceCount == 0)
+            what = QStringLiteral("保存先 %1 で作ったダミー %2 件を削除します。")
+                       .arg(folders, count(created));
+        else
+            what = QStringLiteral(
+                       "保存先 %1 で作ったダミー %2 件を削除し、置き換えた %3 件を元の"
+                       "ファイルに戻します。")
+                       .arg(folders, count(created), count(run.replaceCount));
+        text += QStringLiteral("%1 の%2を元に戻します。\n%3\n\n")
+                    .arg(run.started.toString(QStringLiteral("yyyy/MM/dd H:mm")),
+                         modeWords(run.mode), what);
+    }
+    return text + QStringLiteral("元に戻しますか？");
 }
 
 void UndoRun::showWarning(const QString& text) {
@@ -107,23 +143,25 @@ RunOutcome UndoRun::run(const QString& id) {
 
     std::unique_ptr<ProgressWindow> progress =
         m_services.progress.open(journal.mode, [this] { requestStop(); });
-    const qsizetype count = journal.steps.size();
-    progress->setMaximum(progressNumber(count - 1));
+    const qsizetype stepCount = journal.steps.size();
+    progress->setMaximum(progressNumber(stepCount - 1));
     progress->show();
 
     qint64 reverted = 0;
+    qint64 alreadyUndone = 0;
     QStringList problems;
     qint64 leftAlone = 0;
-    for (qsizetype done = 0; done < count; ++done) {
+    for (qsizetype done = 0; done < stepCount; ++done) {
         if (done % 2 == 0) m_services.events.yield();
         if (m_stop != Stop::None) break;
-        const qsizetype index = count - 1 - done;
+        const qsizetype index = stepCount - 1 - done;
         const JournalStep& step = journal.steps[index];
         // Only the last step of a run that did not finish can have been cut short by the end
         // of its process: every other dummy was written whole.
-        const bool mayBeCut = !journal.finished && !journal.damaged && index == count - 1;
+        const bool mayBeCut = !journal.finished && !journal.damaged && index == stepCount - 1;
         const Result result = undoStep(*undoing, step, mayBeCut);
         if (result.outcome == Outcome::Reverted) ++reverted;
+        if (result.outcome == Outcome::NeverHappened) ++alreadyUndone;
         if (result.outcome == Outcome::LeftAlone) {
             ++leftAlone;
             if (problems.size() < kListedProblems)
@@ -138,24 +176,32 @@ RunOutcome UndoRun::run(const QString& id) {
     if (complete)
         m_services.journals.markUndone(id, whole ? UndoState::Whole : UndoState::Partly, leftAlone);
 
+    // Every step is counted once: undone now, found undone already, or left alone.
+    const QString already =
+        alreadyUndone == 0 ? QString()
+                           : QStringLiteral("、すでに戻っていた %1 件").arg(count(alreadyUndone));
     if (whole) {
-        m_services.messages.show({QStringLiteral("元に戻しました（%1 件）。").arg(reverted),
-                                  MessageButtons::Ok, MessageIcon::Information, kTitle});
+        const QString text = alreadyUndone == 0
+                                 ? QStringLiteral("元に戻しました（%1 件）。").arg(count(reverted))
+                                 : QStringLiteral("元に戻しました（戻した %1 件%2）。")
+                                       .arg(count(reverted), already);
+        m_services.messages.show({text, MessageButtons::Ok, MessageIcon::Information, kTitle});
         return RunOutcome::Complete;
     }
     QString text = !complete ? QStringLiteral("元に戻すのを中止しました。")
                    : leftAlone > 0
                        ? QStringLiteral("元に戻しましたが、戻せないファイルがありました。")
                        : QStringLiteral("記録の読めたところまでを元に戻しました。");
-    text += QStringLiteral("\n\n戻した %1 件、そのまま %2 件\n").arg(reverted).arg(leftAlone);
+    text += QStringLiteral("\n\n戻した %1 件%2、そのまま %3 件\n")
+                .arg(count(reverted), already, count(leftAlone));
     if (journal.damaged)
         text += QStringLiteral(
                     "\n実行の記録が %1 件目の後で壊れているか切れています。"
                     "その後の記録は読めないため、元に戻していません。\n")
-                    .arg(count);
+                    .arg(journal.steps.size());
     for (const QString& problem : problems) text += u'\n' + problem;
     if (leftAlone > problems.size())
-        text += QStringLiteral("\nほか %1 件").arg(leftAlone - problems.size());
+        text += QStringLiteral("\nほか %1 件").arg(count(leftAlone - problems.size()));
     showWarning(text);
     return complete ? RunOutcome::Incomplete : RunOutcome::Stopped;
 }
@@ -208,13 +254,15 @@ UndoRun::Result UndoRun::undoReplace(JournalStore::Undoing& undoing, const Journ
 
     const FilePath path(step.folder, step.name);
     const Entry target = files.entry(path);
+    const QString dummyChanged =
+        replacedFileStays(QStringLiteral("ダミーが実行の後に変更されています"));
     if (target.kind == EntryKind::Missing)
-        return {Outcome::LeftAlone, BatchReport::reason(FileError::NotFound)};
-    if (target.kind != EntryKind::RegularFile) return {Outcome::LeftAlone, changedSinceRun()};
+        return {Outcome::LeftAlone, replacedFileStays(QStringLiteral("ダミーがありません"))};
+    if (target.kind != EntryKind::RegularFile) return {Outcome::LeftAlone, dummyChanged};
     const qint64 limit = qMax(step.content.size(), oldContent->size()) + 1;
     const std::optional<QByteArray> bytes = files.readFile(path, limit, nullptr);
     if (bytes && *bytes == *oldContent) return {Outcome::NeverHappened, {}};
-    if (!bytes || *bytes != step.content) return {Outcome::LeftAlone, changedSinceRun()};
+    if (!bytes || *bytes != step.content) return {Outcome::LeftAlone, dummyChanged};
     // The dummy over it is the run's, and nothing else keeps the user's bytes: they reach the
     // disk before they take its place.
     const FileError error =

@@ -43,6 +43,10 @@ public:
     // （123 件）".
     static QString describe(const JournalRun& run);
 
+    // The question before undoing runs, newest first: which run, in which folder, and what
+    // the undo will do to how many files.
+    static QString question(const QList<JournalRun>& runs);
+
 private:
     enum class Outcome { Reverted, NeverHappened, LeftAlone };
     struct Result {

@@ -53,7 +53,12 @@ TEST_F(Form1Undo, TheEditMenuUndoesTheNewestRunAfterARestart) {
     EXPECT_EQ(destination.entries().size(), 2);
     ASSERT_EQ(harness.messages.shown.size(), 1);
     const MessageRequest question = harness.messages.shown[0];
-    EXPECT_TRUE(question.text.endsWith(QStringLiteral(" のダミー作成（2 件）を元に戻しますか？")));
+    // Which run, where, and what will become of its files.
+    EXPECT_TRUE(question.text.contains(QStringLiteral(" のダミー作成を元に戻します。\n保存先 %1/ で"
+                                                      "作ったダミー 2 件を削除します。")
+                                           .arg(destination.path())))
+        << question.text.toStdString();
+    EXPECT_TRUE(question.text.endsWith(QStringLiteral("元に戻しますか？")));
     EXPECT_EQ(question.title, QStringLiteral("元に戻す"));
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
 
@@ -87,6 +92,17 @@ TEST_F(Form1Undo, TheHistoryWindowUndoesTheChosenRunsNewestFirst) {
     EXPECT_FALSE(history->undoButton()->isEnabled());
     list->selectAll();
     ASSERT_TRUE(history->undoButton()->isEnabled());
+    // As careful as 元に戻す: いいえ keeps everything, はい undoes both, newest first.
+    harness.messages.shown.clear();
+    harness.messages.answers = {MessageAnswer::No};
+    QTest::mouseClick(history->undoButton(), Qt::LeftButton);
+    EXPECT_EQ(source.entries(), QStringList{QStringLiteral("R_a.doc")});
+    ASSERT_EQ(harness.messages.shown.size(), 1);
+    const QString question = harness.messages.shown[0].text;
+    EXPECT_LT(question.indexOf(QStringLiteral("のリネームを元に戻します")),
+              question.indexOf(QStringLiteral("のダミー作成を元に戻します")))
+        << question.toStdString();
+    harness.messages.answers = {MessageAnswer::Yes};
     QTest::mouseClick(history->undoButton(), Qt::LeftButton);
 
     EXPECT_EQ(source.entries(), QStringList{QStringLiteral("a.doc")});

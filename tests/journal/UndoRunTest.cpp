@@ -73,9 +73,11 @@ TEST_F(UndoRunTest, UndoLeavesEverythingThatChangedSinceTheRunAndNamesIt) {
     const QString text = lastMessage();
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("元に戻しましたが、戻せないファイルがありました。")));
-    EXPECT_TRUE(text.contains(QStringLiteral("戻した 1 件、そのまま 2 件")));
+    // Every step counted once: the dummy the user removed is found undone already.
+    EXPECT_TRUE(text.contains(QStringLiteral("戻した 1 件、すでに戻っていた 1 件、そのまま 2 件")));
     EXPECT_TRUE(text.contains(QStringLiteral("edited.txt：実行の後に変更されています")));
-    EXPECT_TRUE(text.contains(QStringLiteral("kept.txt：実行の後に変更されています")));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "kept.txt：置き換えたファイルを戻せません（ダミーが実行の後に変更されています）")));
     EXPECT_EQ(messages.shown.last().icon, MessageIcon::Warning);
 }
 
@@ -137,7 +139,8 @@ TEST_F(UndoRunTest, CancelledUndoStaysUndoableAndFinishesLater) {
     ASSERT_TRUE(journals.newestUndoable().has_value());
     EXPECT_EQ(undoLast(), RunOutcome::Complete);
     EXPECT_TRUE(destination.entries().isEmpty());
-    EXPECT_EQ(lastMessage(), QStringLiteral("元に戻しました（4 件）。"));
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("元に戻しました（戻した 4 件、すでに戻っていた 2 件）。"));
 }
 
 // Names go into lines percent-encoded as Qt encodes them, leaving "/" as it is, and every line
@@ -207,19 +210,20 @@ TEST(JournalFormat, ACrashedJournalReadsUpToItsLastWholeRecord) {
 
 // A finished journal is summed up from its head and its last line alone.
 TEST(JournalFormat, AFinishedJournalIsSummedUpFromItsTail) {
-    QByteArray bytes = threeSteps() + journalformat::finishedLine(3, 1);
+    QByteArray bytes = threeSteps() + journalformat::finishedLine(3, 1, 1);
     std::unique_ptr<QBuffer> device(bufferOf(bytes));
     const std::optional<JournalRun> run = journalscan::summary(*device, false);
     ASSERT_TRUE(run.has_value());
     EXPECT_TRUE(run->finished);
     EXPECT_EQ(run->stepCount, 3);
+    EXPECT_EQ(run->replaceCount, 1);
     EXPECT_TRUE(run->steps.isEmpty());
 }
 
 // Damage stops the steps where it begins, and says so: a flipped byte, a record cut where no
 // crash cuts one (nothing follows it), a zero byte with records behind it.
 TEST(JournalFormat, DamageEndsTheStepsAndMarksTheRun) {
-    const QByteArray whole = threeSteps() + journalformat::finishedLine(3, 1);
+    const QByteArray whole = threeSteps() + journalformat::finishedLine(3, 1, 1);
     const qsizetype rename = whole.indexOf("rename x");
     struct Case {
         const char* what;
