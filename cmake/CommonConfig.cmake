@@ -15,3 +15,17 @@ if(BRINDLE_SANITIZE)
         -fsanitize=${BRINDLE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(brindle_common INTERFACE -fsanitize=${BRINDLE_SANITIZE})
 endif()
+
+# brindle_add_fuzz_target(name library source): a libFuzzer target (clang only) over one of the
+# readers of what the program finds on disk. Its source lives with the tests but is built apart
+# from them, as the fuzz preset builds no tests; scripts/fuzz.sh runs it.
+function(brindle_add_fuzz_target name library source)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "BRINDLE_BUILD_FUZZ needs clang for libFuzzer")
+    endif()
+    target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE brindle_common ${library})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
