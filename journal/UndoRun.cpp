@@ -142,7 +142,7 @@ RunOutcome UndoRun::run(const QString& id) {
     const auto released = qScopeGuard([this] { m_services.files.releaseFolders(); });
 
     std::unique_ptr<ProgressWindow> progress =
-        m_services.progress.open(journal.mode, [this] { requestStop(); });
+        m_services.progress.openUndo(journal.mode, [this] { requestStop(); });
     const qsizetype stepCount = journal.steps.size();
     progress->setMaximum(progressNumber(stepCount - 1));
     progress->show();

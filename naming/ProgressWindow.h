@@ -22,4 +22,11 @@ class ProgressWindowFactory {
 public:
     virtual ~ProgressWindowFactory() = default;
     virtual std::unique_ptr<ProgressWindow> open(NameMode mode, std::function<void()> onCancel) = 0;
+
+    // Opens the progress window of an undo. Where no window of its own is made for it, that
+    // of the mode undone.
+    virtual std::unique_ptr<ProgressWindow> openUndo(NameMode undone,
+                                                     std::function<void()> onCancel) {
+        return open(undone, std::move(onCancel));
+    }
 };

@@ -459,3 +459,27 @@ TEST(ProgressWindows, BarTakesEveryValueButPaintsOnlyWhenItCatchesUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// An undo has a window of its own, whatever the mode of the run it takes back.
+TEST(UndoProgressWindow, SaysThatARunIsBeingUndone) {
+    ProgressWindows windows;
+    for (const NameMode mode : {NameMode::Dummy, NameMode::Rename}) {
+        std::unique_ptr<ProgressWindow> progress = windows.openUndo(mode, [] {});
+        progress->setMaximum(9);
+        progress->show();
+        QWidget* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == u"UndoProgress" && widget->isVisible()) shown = widget;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("元に戻す"));
+        const QLabel* waiting = shown->findChild<QLabel*>();
+        ASSERT_NE(waiting, nullptr);
+        EXPECT_EQ(waiting->text(), QStringLiteral("元に戻しています・・・お待ちください"));
+        EXPECT_GE(waiting->width(), waiting->sizeHint().width()) << "the text fits its line";
+        progress->close();
+    }
+}
+
+}  // namespace
