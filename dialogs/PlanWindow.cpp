@@ -61,6 +61,8 @@ PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     m_table->setAlternatingRowColors(true);
     m_table->setTextElideMode(Qt::ElideMiddle);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tab leaves the table for the filter and the buttons; the arrows walk the cells.
+    m_table->setTabKeyNavigation(false);
     // Fixed row heights and column widths: nothing measures 100,000 rows.
     QHeaderView* rows = m_table->verticalHeader();
     rows->hide();
@@ -91,7 +93,7 @@ PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     m_busy->setMaximumWidth(120);
     m_busy->hide();
 
-    m_problemsOnly = new QCheckBox(QStringLiteral("問題のある行だけ表示"), this);
+    m_problemsOnly = new QCheckBox(QStringLiteral("問題のある行だけ表示(&P)"), this);
     m_problemsOnly->setObjectName(QStringLiteral("problemsOnly"));
     m_problemsOnly->setToolTip(QStringLiteral(
         "実行時にスキップする行、ファイルを置き換える行、隠しファイルになる行、同じ名前になる行、"
@@ -100,7 +102,7 @@ PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     m_run = new QPushButton(QStringLiteral("実行(&R)"), this);
     m_run->setObjectName(QStringLiteral("run"));
     m_run->setAutoDefault(false);
-    m_close = new QPushButton(QStringLiteral("閉じる"), this);
+    m_close = new QPushButton(QStringLiteral("閉じる(&C)"), this);
     m_close->setObjectName(QStringLiteral("close"));
     m_close->setAutoDefault(false);
 

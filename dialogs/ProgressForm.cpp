@@ -5,6 +5,7 @@
 #include "toolkit/ToolWindowFlags.h"
 #include "toolkit/Twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,6 +44,14 @@ ProgressForm::ProgressForm(const ProgressFormLayout& layout)
     m_barTimer.setSingleShot(true);
     m_barTimer.setInterval(kBarIntervalMs);
     connect(&m_barTimer, &QTimer::timeout, this, &ProgressForm::showLatestValue);
+}
+
+void ProgressForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit cancelClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ProgressForm::setMaximum(int maximum) {

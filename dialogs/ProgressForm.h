@@ -39,6 +39,8 @@ signals:
 
 protected:
     explicit ProgressForm(const ProgressFormLayout& layout);
+    // Esc does what the cancel button does, in every progress window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showLatestValue();

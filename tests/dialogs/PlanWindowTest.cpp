@@ -325,7 +325,7 @@ TEST_F(PlanWindowTest, TheHeaderSortsAndTheCheckBoxFilters) {
               header->sortIndicatorOrder() == Qt::AscendingOrder ? byName : byNameDownwards);
 
     QCheckBox* problemsOnly = part<QCheckBox>("problemsOnly");
-    EXPECT_EQ(problemsOnly->text(), u"問題のある行だけ表示");
+    EXPECT_EQ(problemsOnly->text(), u"問題のある行だけ表示(&P)");
     QTest::mouseClick(problemsOnly, Qt::LeftButton);
     EXPECT_EQ(shownNames(PlanColumn::OriginalName), (QStringList{u"a.doc"_s, u"a.xls"_s}));
     QTest::mouseClick(problemsOnly, Qt::LeftButton);
@@ -333,6 +333,25 @@ TEST_F(PlanWindowTest, TheHeaderSortsAndTheCheckBoxFilters) {
 
     QTest::mouseClick(part<QPushButton>("close"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard leaves the table: Tab goes on to the filter and the buttons, which have
+// mnemonics.
+TEST_F(PlanWindowTest, TabLeavesTheTable) {
+    settleWith(values);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    table()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), table());
+    QTest::keyClick(table(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table());
+    EXPECT_TRUE(part<QCheckBox>("problemsOnly")->text().contains(u"(&P)"));
+    EXPECT_TRUE(part<QPushButton>("close")->text().contains(u"(&C)"));
 }
 
 }  // namespace

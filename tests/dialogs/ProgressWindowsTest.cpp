@@ -483,3 +483,32 @@ TEST(UndoProgressWindow, SaysThatARunIsBeingUndone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Esc does what 中止 does, in the window of a dummy run, of a rename and of an undo.
+TEST(ProgressWindows, EscapeCancelsEveryKind) {
+    ProgressWindows windows;
+    using Open = std::function<std::unique_ptr<ProgressWindow>(std::function<void()>)>;
+    const std::pair<const char*, Open> kinds[] = {
+        {"Dialog", [&](std::function<void()> f) { return windows.open(NameMode::Dummy, f); }},
+        {"Dialog1", [&](std::function<void()> f) { return windows.open(NameMode::Rename, f); }},
+        {"UndoProgress",
+         [&](std::function<void()> f) { return windows.openUndo(NameMode::Dummy, f); }},
+    };
+    for (const auto& [name, open] : kinds) {
+        int cancelled = 0;
+        std::unique_ptr<ProgressWindow> progress = open([&cancelled] { ++cancelled; });
+        progress->setMaximum(3);
+        progress->show();
+        QWidget* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible()) shown = widget;
+        ASSERT_NE(shown, nullptr) << name;
+        QTest::keyClick(shown, Qt::Key_Escape);
+        EXPECT_EQ(cancelled, 1) << name;
+        progress->close();
+    }
+}
+
+}  // namespace
