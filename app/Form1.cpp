@@ -589,8 +589,9 @@ void Form1::FileSave() {
 void Form1::browseInto(QLineEdit* field) {
     QString path;
     for (;;) {
-        const FolderChoice choice =
-            m_services.folders.browseForFolder(QStringLiteral("フォルダを選択してください。"));
+        // At the folder the box names, where the user most likely goes on from.
+        const FolderChoice choice = m_services.folders.browseForFolder(
+            QStringLiteral("フォルダを選択してください。"), field->text());
         path = choice.path;
         if (!choice.confirmed || !path.isEmpty()) break;
         const MessageAnswer answer = m_services.messages.show(

@@ -9,10 +9,11 @@ struct FolderChoice {
     QString path;
 };
 
-// The folder browser, opened without an owner window and at its own starting point.
+// The folder browser, opened without an owner window.
 class FolderBrowser {
 public:
     virtual ~FolderBrowser() = default;
-    // Blocks until the user answers; prompt is shown as the instruction.
-    virtual FolderChoice browseForFolder(const QString& prompt) = 0;
+    // Blocks until the user answers; prompt is shown as the instruction. It opens at
+    // startFolder, or at the user's home folder when that is empty.
+    virtual FolderChoice browseForFolder(const QString& prompt, const QString& startFolder) = 0;
 };

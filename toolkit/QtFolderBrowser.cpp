@@ -1,9 +1,11 @@
 #include "toolkit/QtFolderBrowser.h"
 
+#include <QDir>
 #include <QFileDialog>
 
-FolderChoice QtFolderBrowser::browseForFolder(const QString& prompt) {
+FolderChoice QtFolderBrowser::browseForFolder(const QString& prompt, const QString& startFolder) {
+    const QString start = startFolder.isEmpty() ? QDir::homePath() : startFolder;
     const QString path =
-        QFileDialog::getExistingDirectory(nullptr, prompt, QString(), QFileDialog::ShowDirsOnly);
+        QFileDialog::getExistingDirectory(nullptr, prompt, start, QFileDialog::ShowDirsOnly);
     return {!path.isEmpty(), path};
 }

@@ -6,5 +6,5 @@
 // choice always has a path.
 class QtFolderBrowser : public FolderBrowser {
 public:
-    FolderChoice browseForFolder(const QString& prompt) override;
+    FolderChoice browseForFolder(const QString& prompt, const QString& startFolder) override;
 };

@@ -366,6 +366,8 @@ TEST_F(Form1Behaviour, FolderPickerCancelLeavesTheFieldAsItWas) {
     EXPECT_EQ(ui.txtPass->text(), u"/old");
     EXPECT_TRUE(harness.messages.shown.isEmpty());
     EXPECT_EQ(harness.folders.prompts, QStringList{QStringLiteral("フォルダを選択してください。")});
+    // It opens at the folder the box names.
+    EXPECT_EQ(harness.folders.startFolders, QStringList{QStringLiteral("/old")});
 }
 
 TEST_F(Form1Behaviour, FolderPickerAsksAgainForAChoiceWithoutAPath) {

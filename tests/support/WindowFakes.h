@@ -14,14 +14,16 @@
 // Answers each folder dialog with the next scripted choice, else as if cancelled.
 class ScriptedFolderBrowser : public FolderBrowser {
 public:
-    FolderChoice browseForFolder(const QString& prompt) override {
+    FolderChoice browseForFolder(const QString& prompt, const QString& startFolder) override {
         prompts.append(prompt);
+        startFolders.append(startFolder);
         if (answers.empty()) return {};
         const FolderChoice answer = answers.front();
         answers.pop_front();
         return answer;
     }
     QStringList prompts;
+    QStringList startFolders;
     std::deque<FolderChoice> answers;
 };
 
