@@ -204,9 +204,11 @@ void Form1::buildMenus() {
 
     // Beyond the window's laid-out controls, each off until the user turns it on.
     mnuOptions = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
+    mnuSubfolders = mnuOptions->addAction(QStringLiteral("サブフォルダも含める(&S)"));
     mnuKeepExtension = mnuOptions->addAction(QStringLiteral("元の拡張子を残す(&K)"));
     mnuMediaFromLabel = mnuOptions->addAction(QStringLiteral("媒体名にボリューム名を使う(&V)"));
-    for (QAction* option : {mnuKeepExtension, mnuMediaFromLabel}) option->setCheckable(true);
+    for (QAction* option : {mnuSubfolders, mnuKeepExtension, mnuMediaFromLabel})
+        option->setCheckable(true);
 
     mnuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuver = mnuhelp->addAction(QStringLiteral("バージョン情報(&V)"));
@@ -261,6 +263,7 @@ void Form1::nameControls() {
         {mnuhelp, u"mnuhelp"},
         {mnuver, u"mnuver"},
         {mnuOptions, u"mnuOptions"},
+        {mnuSubfolders, u"mnuSubfolders"},
         {mnuKeepExtension, u"mnuKeepExtension"},
         {mnuMediaFromLabel, u"mnuMediaFromLabel"},
     };
@@ -319,7 +322,7 @@ void Form1::connectListFollowing() {
     connect(txtPass, &QLineEdit::textChanged, this, [this] {
         if (mnuMediaFromLabel->isChecked()) RefreshPreview();
     });
-    for (QAction* option : {mnuKeepExtension, mnuMediaFromLabel}) {
+    for (QAction* option : {mnuSubfolders, mnuKeepExtension, mnuMediaFromLabel}) {
         connect(option, &QAction::toggled, this, &Form1::RefreshPreview);
         connect(option, &QAction::toggled, this, &Form1::forwardValuesToList);
     }
@@ -622,6 +625,8 @@ FormValues Form1::values() const {
     values.editSeparator = Check7->state();
     values.dummyMode = Option1->isSelected();
     values.renameMode = Option2->isSelected();
+    values.options.includeSubfolders = mnuSubfolders->isChecked();
+    values.options.excludedFolders = m_excludedFolders;
     values.options.keepExtension = mnuKeepExtension->isChecked();
     values.options.mediaFromLabel = mnuMediaFromLabel->isChecked();
     return values;
@@ -644,6 +649,8 @@ void Form1::apply(const FormValues& values) {
     Check5->setState(values.addDate);
     Check6->setState(values.addSize);
     Check7->setState(values.editSeparator);
+    mnuSubfolders->setChecked(values.options.includeSubfolders);
+    m_excludedFolders = values.options.excludedFolders;
     mnuKeepExtension->setChecked(values.options.keepExtension);
     mnuMediaFromLabel->setChecked(values.options.mediaFromLabel);
 }

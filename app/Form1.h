@@ -101,6 +101,7 @@ private:
     QAction* mnuUndo;
     QAction* mnuHistory;
     QMenu* mnuOptions;
+    QAction* mnuSubfolders;
     QAction* mnuKeepExtension;
     QAction* mnuMediaFromLabel;
     QMenu* mnuhelp;
@@ -160,6 +161,8 @@ private:
     QString m_settingsPath;
     BatchRun m_run;
     UndoRun m_undo;
+    // The folder names a walk leaves out: kept as the settings file gives them, edited there.
+    QStringList m_excludedFolders = defaultExcludedFolders();
     QPointer<frmAbout> m_aboutBox;
     QPointer<HistoryWindow> m_history;
     QPointer<PlanWindow> m_list;

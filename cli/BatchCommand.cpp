@@ -12,6 +12,7 @@
 #include "naming/BatchRun.h"
 #include "naming/MediaName.h"
 #include "naming/NameComposition.h"
+#include "naming/SourceTree.h"
 #include "platform/FileNameText.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/ProgramFolder.h"
@@ -140,6 +141,8 @@ private:
             values.dummyMode = *m_line.mode == NameMode::Dummy;
             values.renameMode = *m_line.mode == NameMode::Rename;
         }
+        values.options.includeSubfolders = values.options.includeSubfolders || m_line.recursive;
+        values.options.excludedFolders += m_line.excludedFolders;
         values.options.keepExtension = values.options.keepExtension || m_line.keepExtension;
         values.options.mediaFromLabel = values.options.mediaFromLabel || m_line.mediaFromLabel;
         return values;
@@ -163,8 +166,13 @@ private:
                 QStringLiteral("保存先フォルダが指定されていません（--destination）。"));
 
         FileError error = FileError::None;
+        QList<UnreadFolder> unread;
         const QList<ListedFile> listing =
-            gatherListing(m_files, form.sourceFolder, m_dateFormats, &error);
+            gatherSource(m_files, form, mode, m_dateFormats, &error, &unread);
+        // A sub-folder that cannot be read is named; the rest goes on.
+        for (const UnreadFolder& folder : unread)
+            writeTo(stderr, QStringLiteral("brindle-batch: フォルダを読めません（%1）: %2\n")
+                                .arg(BatchReport::reason(folder.error), folder.folder));
         if (error != FileError::None)
             return failWith(QStringLiteral("%1フォルダを開けません（%2）: %3")
                                 .arg(sourceWord,
@@ -177,8 +185,8 @@ private:
 
         const QByteArray content = DummyContent(form.comment);
         const BatchPlan plan =
-            planBatch(listing, nameOptions(form, mode), content,
-                      readDestination(m_files, destinationFolder, form.sourceFolder), m_files);
+            planTree(listing, nameOptions(form, mode), content,
+                     readDestination(m_files, destinationFolder, form.sourceFolder), m_files);
         if (m_line.dryRun) return printPlan(plan, listing);
 
         BatchRun run(
@@ -191,7 +199,9 @@ private:
         QByteArray lines;
         bool problems = false;
         for (const PlanRow& row : plan.rows) {
-            lines += planField(listing[row.file].name) + '\t' + planField(row.target) + '\t' +
+            const QString& folder = listing[row.file].folder;
+            lines += planField(folder + listing[row.file].name) + '\t' +
+                     planField(row.target.isEmpty() ? QString() : folder + row.target) + '\t' +
                      QByteArrayView(verdictCode(row.verdict)) + '\n';
             problems = problems || isProblem(row);
         }

@@ -32,10 +32,11 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
             return std::nullopt;
         };
         if (name == u"--settings" || name == u"--source" || name == u"--destination" ||
-            name == u"--mode") {
+            name == u"--mode" || name == u"--exclude") {
             const std::optional<QString> value = takeValue();
             if (!value) return fail(QStringLiteral("%1 には値が必要です。").arg(name));
             if (name == u"--settings") line.settingsFile = *value;
+            if (name == u"--exclude") line.excludedFolders.append(*value);
             if (name == u"--source") line.sourceFolder = *value;
             if (name == u"--destination") line.destinationFolder = *value;
             if (name == u"--mode") {
@@ -67,6 +68,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
             line.help = true;
         } else if (flag && name == u"--version") {
             line.version = true;
+        } else if (flag && name == u"--recursive") {
+            line.recursive = true;
         } else if (flag && name == u"--keep-extension") {
             line.keepExtension = true;
         } else if (flag && name == u"--media-from-label") {
@@ -86,7 +89,8 @@ QString usageText() {
     return QStringLiteral(
         "使い方: brindle-batch [--settings FILE] [--source DIR] [--destination DIR] "
         "[--mode dummy|rename]\n"
-        "                     [--keep-extension] [--media-from-label]\n"
+        "                     [--recursive] [--exclude GLOB]... [--keep-extension]\n"
+        "                     [--media-from-label]\n"
         "                     [--dry-run] [--undo [ID]] [--history] [--help] [--version]\n"
         "\n"
         "ウィンドウと同じ設定ファイルと規則で、ダミー作成またはリネームを実行します。\n"
@@ -97,6 +101,8 @@ QString usageText() {
         "  --source DIR         作成元（リネーム元）フォルダを DIR にします（この実行だけ）\n"
         "  --destination DIR    保存先フォルダを DIR にします（この実行だけ）\n"
         "  --mode dummy|rename  ダミー作成かリネームかを選びます（この実行だけ）\n"
+        "  --recursive          サブフォルダのファイルも、同じフォルダ構成で扱います\n"
+        "  --exclude GLOB       名前が GLOB に合うサブフォルダを除きます（繰り返せます）\n"
         "  --keep-extension     ダミーの名前に元の拡張子を残します（IMG_0001.JPG.txt）\n"
         "  --media-from-label   媒体名に作成元のボリューム名を使います（ないときは設定の媒体名）\n"
         "  --dry-run            何も変更せず、計画を 1 ファイル 1 行で標準出力に書きます\n"

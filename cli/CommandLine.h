@@ -14,6 +14,8 @@ struct CommandLine {
     std::optional<QString> destinationFolder;
     std::optional<NameMode> mode;
     // Turn the window's menu options on for this run; the settings file may have them on too.
+    bool recursive = false;
+    QStringList excludedFolders;  // added to the settings file's for this run
     bool keepExtension = false;
     bool mediaFromLabel = false;
     bool dryRun = false;

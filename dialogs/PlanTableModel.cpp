@@ -161,7 +161,8 @@ void PlanTableModel::rearrange(const std::function<void()>& change, LayoutChange
 QString PlanTableModel::text(const PlanRow& row, const ListedFile& file, PlanColumn column) const {
     switch (column) {
         case PlanColumn::OriginalName:
-            return file.text.isNull() ? file.name : file.text;
+            // Below the source folder, a file is known by its path.
+            return file.folder + (file.text.isNull() ? file.name : file.text);
         case PlanColumn::NewName:
             return row.target;
         case PlanColumn::Modified:

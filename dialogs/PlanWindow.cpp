@@ -6,6 +6,7 @@
 #include "naming/MediaName.h"
 #include "naming/NameComposition.h"
 #include "naming/NameOptions.h"
+#include "naming/SourceTree.h"
 #include "platform/PosixFileSystem.h"
 
 #include <QCheckBox>
@@ -160,9 +161,12 @@ void PlanWindow::setRunAllowed(bool allowed) {
 
 void PlanWindow::setValues(const FormValues& values) {
     if (m_hasValues && values == m_values) return;
-    const bool folderChanged = !m_hasValues || values.sourceFolder != m_values.sourceFolder ||
-                               values.destinationFolder != m_values.destinationFolder ||
-                               selectedMode(values) != selectedMode(m_values);
+    const bool folderChanged =
+        !m_hasValues || values.sourceFolder != m_values.sourceFolder ||
+        values.destinationFolder != m_values.destinationFolder ||
+        selectedMode(values) != selectedMode(m_values) ||
+        values.options.includeSubfolders != m_values.options.includeSubfolders ||
+        values.options.excludedFolders != m_values.options.excludedFolders;
     m_values = values;
     m_hasValues = true;
     if (folderChanged) {
@@ -215,15 +219,15 @@ void PlanWindow::startReading() {
          content = DummyContent(m_values.comment)](const std::stop_token& stop) {
             // A file system of its own: an instance keeps the folder it listed last.
             PosixFileSystem files;
-            read->listing = gatherListing(files, source, formats, &read->error);
+            read->listing = gatherSource(files, values, mode, formats, &read->error, nullptr);
             if (read->error != FileError::None) read->errorText = files.lastOtherErrorText();
             if (read->error != FileError::None || stop.stop_requested()) return;
             read->destination = readDestination(files, destination, source);
             read->mediaLabel = mediaLabel(values, files);
             if (stop.stop_requested()) return;
             read->plan =
-                planBatch(read->listing, nameOptions(withMediaName(values, read->mediaLabel), mode),
-                          content, read->destination, files);
+                planTree(read->listing, nameOptions(withMediaName(values, read->mediaLabel), mode),
+                         content, read->destination, files);
         },
         [this, read] { takeRead(*read); });
     updateCommands();
@@ -260,7 +264,7 @@ void PlanWindow::compose() {
          options = nameOptions(withMediaName(m_values, m_mediaLabel), selectedMode(m_values))](
             const std::stop_token&) {
             PosixFileSystem files;
-            *composed = planBatch(listing, options, content, destination, files);
+            *composed = planTree(listing, options, content, destination, files);
         },
         [this, composed, content] {
             m_dummyContent = content;

@@ -1,15 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
 
+// Folder names (glob patterns) that a walk of a whole medium leaves out unless the settings
+// file names others: the system's own folders of Windows and Linux volumes.
+inline QStringList defaultExcludedFolders() {
+    return {QStringLiteral("System Volume Information"), QStringLiteral("$RECYCLE.BIN"),
+            QStringLiteral("RECYCLER"), QStringLiteral("lost+found")};
+}
+
 // The options beyond the window's own controls, in its オプション menu: each off by default,
 // so that a run is as the window alone makes it until the user turns one on.
 struct FormOptions {
+    bool includeSubfolders = false;  // サブフォルダも含める: the whole tree of the source
     bool keepExtension = false;  // 元の拡張子を残す: a dummy's base name is the whole name
     bool mediaFromLabel = false;  // 媒体名にボリューム名を使う: the source's volume label
+    QStringList excludedFolders = defaultExcludedFolders();  // left out of a walk
 
     friend bool operator==(const FormOptions&, const FormOptions&) = default;
 };
@@ -99,9 +109,13 @@ struct OptionKey {
     bool FormOptions::*value;
 };
 
-inline constexpr std::array<OptionKey, 2> kOptions{{
+inline constexpr std::array<OptionKey, 3> kOptions{{
+    {u"Subfolders", &FormOptions::includeSubfolders},
     {u"KeepExtension", &FormOptions::keepExtension},
     {u"MediaFromLabel", &FormOptions::mediaFromLabel},
 }};
+
+// The excluded folders' patterns, separated by "/", which no folder name holds.
+inline constexpr QStringView kExcludedFoldersKey = u"ExcludedFolders";
 
 }  // namespace formkeys

@@ -170,6 +170,13 @@ void appendRenameLine(QByteArray& record, QStringView from, QStringView to) {
     sealLine(record, start);
 }
 
+void appendMakeFolderLine(QByteArray& record, QStringView name) {
+    const qsizetype start = record.size();
+    record += "mkdir ";
+    appendName(record, name);
+    sealLine(record, start);
+}
+
 void appendFailedLine(QByteArray& record, QStringView name) {
     const qsizetype start = record.size();
     record += "failed ";

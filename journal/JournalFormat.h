@@ -26,6 +26,7 @@
 //                                              modification time (ns since the epoch)
 //                                              and old bytes
 //   rename <from> <to>                         a file is about to be renamed in the folder
+//   mkdir <name>                               a sub-folder is about to be made in the folder
 //   failed <name>                              the last step for <name> did not happen
 //   finished <steps> <folders> <replaces>      the run ended normally: its counts of steps,
 //                                              folders and replaced files, so that a
@@ -49,6 +50,7 @@ void appendReplaceLine(QByteArray& record, QStringView name, QStringView tempora
                        std::optional<qint64> oldModified, const QByteArray& oldContent);
 void appendRenameLine(QByteArray& record, QStringView from, QStringView to);
 void appendFailedLine(QByteArray& record, QStringView name);
+void appendMakeFolderLine(QByteArray& record, QStringView name);
 QByteArray finishedLine(qint64 steps, qint64 folders, qint64 replaces);
 
 // A folder as the journal keeps it: absolute and clean, so that an undo from any working

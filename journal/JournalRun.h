@@ -19,10 +19,10 @@ struct JournalFolder {
 
 // One step that a run announced in its journal. Folders end with their separator.
 struct JournalStep {
-    enum class Kind { Create, Replace, Rename };
+    enum class Kind { Create, Replace, Rename, MakeFolder };
     Kind kind = Kind::Create;
     QString folder;
-    QString name;           // the dummy, or the name a file was renamed to
+    QString name;           // the dummy, the name a file was renamed to, or the new folder
     QString oldName;        // Rename: the name before
     QString temporaryName;  // Replace: the temporary file beside the target
     QByteArray content;     // Create, Replace: the dummy's bytes

@@ -188,6 +188,9 @@ void readSteps(LineReader& reader, JournalRun& run) {
             step.kind = JournalStep::Kind::Rename;
             step.oldName = journalformat::decodeName(fields[0]);
             step.name = journalformat::decodeName(fields[1]);
+        } else if (keyword == "mkdir" && count == 1 && run.version >= 2) {
+            step.kind = JournalStep::Kind::MakeFolder;
+            step.name = journalformat::decodeName(fields[0]);
         } else if (keyword == "failed" && count == 1) {
             removeFailed(run, folder, journalformat::decodeName(fields[0]));
         } else if (keyword == "finished") {

@@ -51,6 +51,13 @@ bool JournalWriter::willReplace(const QString& folder, const QString& name,
     return appendRecord();
 }
 
+bool JournalWriter::willMakeFolder(const QString& folder, const QString& name) {
+    ++m_steps;
+    beginRecord(folder, nullptr);
+    journalformat::appendMakeFolderLine(m_record, name);
+    return appendRecord();
+}
+
 bool JournalWriter::makeDurable() {
     if (m_durable) return true;
     m_durable = m_file && m_file->sync() == FileError::None;

@@ -26,6 +26,7 @@ public:
                      const QByteArray& content) override;
     bool didNotHappen(const QString& folder, const QString& name) override;
     bool willRename(const QString& folder, const QString& from, const QString& to) override;
+    bool willMakeFolder(const QString& folder, const QString& name) override;
     bool makeDurable() override;
     QString temporaryName() override;
     void finish() override;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -114,9 +115,18 @@ std::optional<QString> UndoRun::refusal(const JournalRun& run) {
                    "先に %1 の実行を元に戻してください。")
             .arg(describe(*newer));
     }
-    QList<JournalFolder> folders = run.folders;
-    if (run.mode == NameMode::Rename && folders.isEmpty()) folders.append(run.source);
-    for (const JournalFolder& folder : folders)
+    // The folder the run worked in, and any other it went on in; its own sub-folders are
+    // the steps' business: one the user took away holds nothing left to undo.
+    QList<JournalFolder> roots;
+    if (run.version >= 2) roots.append(run.mode == NameMode::Rename ? run.source : run.destination);
+    for (const JournalFolder& folder : run.folders) {
+        const bool below = std::any_of(
+            roots.cbegin(), roots.cend(),
+            [&](const JournalFolder& root) { return folder.path.startsWith(root.path); });
+        if (!below) roots.append(folder);
+    }
+    if (run.mode == NameMode::Rename && roots.isEmpty()) roots.append(run.source);
+    for (const JournalFolder& folder : roots)
         if (std::optional<QString> problem = folderProblem(folder, run.mode)) return problem;
     return std::nullopt;
 }
@@ -213,6 +223,8 @@ UndoRun::Result UndoRun::undoStep(JournalStore::Undoing& undoing, const JournalS
             return undoCreate(step, mayBeCut);
         case JournalStep::Kind::Replace:
             return undoReplace(undoing, step);
+        case JournalStep::Kind::MakeFolder:
+            return undoMakeFolder(step);
         case JournalStep::Kind::Rename:
             break;
     }
@@ -267,6 +279,17 @@ UndoRun::Result UndoRun::undoReplace(JournalStore::Undoing& undoing, const Journ
     // disk before they take its place.
     const FileError error =
         files.replaceFile(path, undoTemporary, *oldContent, Replacement{step.oldModified, true});
+    if (error != FileError::None) return {Outcome::LeftAlone, BatchReport::reason(error)};
+    return {Outcome::Reverted, {}};
+}
+
+UndoRun::Result UndoRun::undoMakeFolder(const JournalStep& step) {
+    const FilePath path(step.folder, step.name);
+    const EntryKind kind = m_services.files.entry(path).kind;
+    if (kind == EntryKind::Missing) return {Outcome::NeverHappened, {}};
+    if (kind != EntryKind::Folder) return {Outcome::LeftAlone, changedSinceRun()};
+    // Only while it is empty: what the user put into it since stays, and so does the folder.
+    const FileError error = m_services.files.removeEmptyFolder(path);
     if (error != FileError::None) return {Outcome::LeftAlone, BatchReport::reason(error)};
     return {Outcome::Reverted, {}};
 }

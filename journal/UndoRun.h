@@ -62,6 +62,7 @@ private:
     Result undoCreate(const JournalStep& step, bool mayBeCut);
     Result undoReplace(JournalStore::Undoing& undoing, const JournalStep& step);
     Result undoRename(const JournalStep& step);
+    Result undoMakeFolder(const JournalStep& step);
     // Whether the file at path holds content, or with mayBeCut a start of it.
     bool holds(const FilePath& path, const QByteArray& content, bool mayBeCut);
     // Removes a temporary file that the run or an earlier undo left beside a replaced file.

@@ -439,6 +439,49 @@ BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameM
     return Planner(listing, mode, dummyContent, destination, files, look).plan(std::move(targets));
 }
 
+BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
+                   const QByteArray& dummyContent, const DestinationState& top, FileSystem& files,
+                   TargetLook look, const QStringList& ranPaths) {
+    // The source folder's own files come first: a last one there means a listing of one folder.
+    if ((listing.isEmpty() || listing.last().folder.isEmpty()) && ranPaths.isEmpty())
+        return planBatch(listing, options, dummyContent, top, files, look);
+    BatchPlan whole;
+    whole.mode = options.Mode;
+    whole.sourceFolder = top.sourceFolder;
+    whole.destinationFolder = top.folder;
+    whole.destinationIsSource = top.isSource;
+    whole.rows.reserve(size_t(listing.size()));
+    whole.order.reserve(size_t(listing.size()));
+    for (qsizetype start = 0; start < listing.size();) {
+        const QString& folder = listing[start].folder;
+        qsizetype end = start;
+        while (end < listing.size() && listing[end].folder == folder) ++end;
+        DestinationState state = top;
+        if (!folder.isEmpty()) {
+            state = readDestination(files, top.folder + folder, top.sourceFolder + folder);
+            // Made by the run where it is missing: on the same file system as the top.
+            if (!files.folderIdentity(state.folder)) {
+                state.foldsNames = top.foldsNames;
+                state.maxNameBytes = top.maxNameBytes;
+            }
+        }
+        for (const QString& path : ranPaths)
+            if (path.startsWith(folder) && path.indexOf(kFolderSeparator, folder.size()) < 0)
+                state.taken.add(path.sliced(folder.size()));
+        const BatchPlan part =
+            planBatch(listing.mid(start, end - start), options, dummyContent, state, files, look);
+        const qsizetype offset = qsizetype(whole.rows.size());
+        for (PlanRow row : part.rows) {
+            row.file += start;
+            whole.rows.push_back(std::move(row));
+        }
+        for (const qsizetype row : part.order) whole.order.push_back(row + offset);
+        for (std::size_t v = 0; v < kVerdictCount; ++v) whole.counts[v] += part.counts[v];
+        start = end;
+    }
+    return whole;
+}
+
 QString planSummary(const BatchPlan& plan) {
     const QLocale locale(QLocale::Japanese, QLocale::Japan);
     QString text = locale.toString(qint64(plan.rows.size())) + QStringLiteral(" 件");

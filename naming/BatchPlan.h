@@ -69,5 +69,15 @@ BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameM
                     const QByteArray& dummyContent, const DestinationState& destination,
                     FileSystem& files, TargetLook look = TargetLook::Judge);
 
+// planBatch over the listing of a whole tree (gatherTree): the files of each folder are planned
+// against the same folder below the destination, read here, just as planBatch plans one
+// folder, so that names clash only within their folder. top is the state of the destination
+// folder itself; a sub-folder it does not hold yet takes its file system's traits. ranPaths
+// are targets, relative to the destination, that rows run under an earlier plan took. A
+// listing of one folder gives planBatch's plan.
+BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
+                   const QByteArray& dummyContent, const DestinationState& top, FileSystem& files,
+                   TargetLook look = TargetLook::Judge, const QStringList& ranPaths = {});
+
 // The row count and each verdict's count, e.g. "32,767 件：作成 32,700、置き換え 60、重複 7".
 QString planSummary(const BatchPlan& plan);

@@ -62,6 +62,8 @@ QString BatchReport::reason(FileError error, const QString& systemText) {
             return QStringLiteral("通常のファイルではありません");
         case FileError::TooLarge:
             return QStringLiteral("ファイルが大きすぎます");
+        case FileError::NotEmpty:
+            return QStringLiteral("フォルダが空ではありません");
         case FileError::Other:
             return systemText.isEmpty()
                        ? QStringLiteral("処理できませんでした")

@@ -4,6 +4,7 @@
 #include "naming/DestinationState.h"
 #include "naming/MediaName.h"
 #include "naming/NameComposition.h"
+#include "naming/SourceTree.h"
 #include "naming/TargetRules.h"
 
 #include <QScopeGuard>
@@ -38,7 +39,8 @@ BatchReport::Refusal heldBy(const Entry& entry) {
 }
 
 // Why a row that the plan does not run is left alone.
-BatchReport::Refusal plannedRefusal(const BatchPlan& plan, const PlanRow& row, FileSystem& files) {
+BatchReport::Refusal plannedRefusal(const BatchPlan& plan, const QString& destination,
+                                    const PlanRow& row, FileSystem& files) {
     switch (row.verdict) {
         case Verdict::Merges:
             return BatchReport::Refusal::SameTarget;
@@ -52,7 +54,7 @@ BatchReport::Refusal plannedRefusal(const BatchPlan& plan, const PlanRow& row, F
     if (plan.mode == NameMode::Rename) return BatchReport::Refusal::TargetTaken;
     if (plan.destinationIsSource) return BatchReport::Refusal::WouldReplaceSource;
     // Looked at again only to word the reason: few rows are taken.
-    return heldBy(files.entry(FilePath(plan.destinationFolder, row.target)));
+    return heldBy(files.entry(FilePath(destination, row.target)));
 }
 
 MessageRequest checkMessage(const char16_t* text) {
@@ -108,8 +110,9 @@ RunOutcome BatchRun::run(const BatchWindow& window) {
         return RunOutcome::NotStarted;
     }
     FileError error = FileError::None;
+    QList<UnreadFolder> unread;
     const QList<ListedFile> listing =
-        gatherListing(m_services.files, values.sourceFolder, m_services.dateFormats, &error);
+        gatherSource(m_services.files, values, mode, m_services.dateFormats, &error, &unread);
     if (error != FileError::None) {
         const QString folderWord =
             mode == NameMode::Dummy ? QStringLiteral("作成元") : QStringLiteral("リネーム元");
@@ -128,6 +131,7 @@ RunOutcome BatchRun::run(const BatchWindow& window) {
                       inputsOf(withMediaName(values, label), mode, values.sourceFolder),
                       {}};
     Batch batch = planned(listing, followed);
+    batch.unread = std::move(unread);
     return startRows(batch, &followed);
 }
 
@@ -138,7 +142,10 @@ RunOutcome BatchRun::runPlan(const BatchPlan& plan, const QList<ListedFile>& lis
     m_stop = Stop::None;
     const auto finished = qScopeGuard([this] { m_running = false; });
     m_iCount = 0;
-    Batch batch{plan, listing, dummyContent};
+    Batch batch;
+    batch.plan = plan;
+    batch.listing = listing;
+    batch.content = dummyContent;
     batch.shownBeforehand = true;
     return startRows(batch, nullptr);
 }
@@ -166,6 +173,7 @@ RunOutcome BatchRun::runRows(Batch& batch, Followed* followed) {
     progress->show();
 
     BatchReport report;
+    for (const UnreadFolder& folder : batch.unread) report.addFailed(folder.folder, folder.error);
     // The row's place in the plan's order; a plan made again starts its order afresh.
     qsizetype position = 0;
     for (m_iCount = 0; m_iCount < count; ++m_iCount, ++position) {
@@ -197,7 +205,7 @@ void BatchRun::planRest(Batch& batch, qsizetype position, Followed& followed) {
     // A name that a row run so far took stays its own, even where the file is gone by now.
     for (qsizetype k = 0; k < position; ++k) {
         const PlanRow& row = plan.rows[size_t(plan.order[size_t(k)])];
-        if (row.runs) followed.ranTargets.append(row.target);
+        if (row.runs) followed.ranTargets.append(batch.listing[row.file].folder + row.target);
     }
     std::vector<qsizetype> rest;
     rest.reserve(plan.order.size() - size_t(position));
@@ -227,12 +235,11 @@ BatchRun::Batch BatchRun::planned(const QList<ListedFile>& listing,
         batch.plan = planNames(listing, {}, followed.mode, batch.content, nowhere, files);
         return batch;
     }
-    DestinationState destination =
+    const DestinationState destination =
         readDestination(files, inputs.destinationText, followed.sourceFolder);
-    for (const QString& target : followed.ranTargets) destination.taken.add(target);
     // Nobody sees this plan: what stands at a name already held is looked at once, by the row.
-    batch.plan = planBatch(listing, inputs.options, batch.content, destination, files,
-                           TargetLook::LeaveToRun);
+    batch.plan = planTree(listing, inputs.options, batch.content, destination, files,
+                          TargetLook::LeaveToRun, followed.ranTargets);
     return batch;
 }
 
@@ -240,32 +247,38 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
     const BatchPlan& plan = batch.plan;
     const ListedFile& file = batch.listing[row.file];
     const QString& entry = file.name;
+    // Named by its path below the source folder, where it stands in a sub-folder.
+    const QString shown = file.folder.isEmpty() ? entry : file.folder + entry;
     if (!file.details) {
-        report.addFailed(entry, file.error);
+        report.addFailed(shown, file.error);
         return;
     }
     if (file.text.isNull()) {
-        report.addSkipped(entry, BatchReport::Refusal::UnreadableName);
+        report.addSkipped(shown, BatchReport::Refusal::UnreadableName);
         return;
     }
     if (batch.noDestination) {
-        report.addSkipped(entry, BatchReport::Refusal::NoDestination);
+        report.addSkipped(shown, BatchReport::Refusal::NoDestination);
         return;
     }
+    const QString destination =
+        file.folder.isEmpty() ? plan.destinationFolder : plan.destinationFolder + file.folder;
     if (!row.runs) {
-        report.addSkipped(entry, plannedRefusal(plan, row, m_services.files));
+        report.addSkipped(shown, plannedRefusal(plan, destination, row, m_services.files));
         return;
     }
+    const QString source =
+        file.folder.isEmpty() ? plan.sourceFolder : plan.sourceFolder + file.folder;
     // The file as it is now, against the file the plan was made from.
     FileError error = FileError::None;
     const std::optional<FileDetails> now =
-        m_services.files.details(FilePath(plan.sourceFolder, entry), &error);
+        m_services.files.details(FilePath(source, entry), &error);
     if (!now) {
-        report.addFailed(entry, error, otherText(error));
+        report.addFailed(shown, error, otherText(error));
         return;
     }
     if (!now->regular) {
-        report.addSkipped(entry, BatchReport::Refusal::SourceNotRegular);
+        report.addSkipped(shown, BatchReport::Refusal::SourceNotRegular);
         return;
     }
     const BatchReport::Refusal changed = batch.shownBeforehand
@@ -274,36 +287,72 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
     if (now->length != file.details->length ||
         now->lastModified.date != file.details->lastModified.date ||
         now->lastModified.time != file.details->lastModified.time) {
-        report.addSkipped(entry, changed);
+        report.addSkipped(shown, changed);
         return;
     }
     if (plan.mode == NameMode::Rename) {
         if (row.verdict == Verdict::Unchanged)
             report.addDone();
         else
-            renameTo(plan.sourceFolder, entry, row.target, report);
+            renameTo(source, entry, row.target, shown, report);
         return;
     }
-    const QString& folder = plan.destinationFolder;
     switch (row.verdict) {
         case Verdict::Unchanged: {
             // Shown as already there: the file must still hold the dummy's bytes.
             const std::optional<QByteArray> bytes = m_services.files.readFile(
-                FilePath(folder, row.target), batch.content.size(), nullptr);
+                FilePath(destination, row.target), batch.content.size(), nullptr);
             if (bytes && *bytes == batch.content)
                 report.addDone();
             else
-                report.addSkipped(entry, changed);
+                report.addSkipped(shown, changed);
             return;
         }
         default:
+            if (!file.folder.isEmpty() &&
+                !makeFolders(plan.destinationFolder, file.folder, shown, report))
+                return;
             if (row.overwrites)
-                replaceWithDummy(folder, row.target, batch.content, entry, report);
+                replaceWithDummy(destination, row.target, batch.content, shown, report);
             else
                 // Shown as free: made only while it is, never put over something new.
-                createDummy(folder, row.target, batch.content, entry, report);
+                createDummy(destination, row.target, batch.content, shown, report);
             return;
     }
+}
+
+bool BatchRun::makeFolders(const QString& root, const QString& relative, const QString& shown,
+                           BatchReport& report) {
+    if (relative == m_madeFolder && root == m_madeRoot) return true;
+    FileSystem& files = m_services.files;
+    // Level by level from the top, each journaled before it is made, so that undo takes back
+    // what the run made and nothing else.
+    for (qsizetype end = relative.indexOf(kFolderSeparator); end >= 0;
+         end = relative.indexOf(kFolderSeparator, end + 1)) {
+        const qsizetype start = relative.lastIndexOf(kFolderSeparator, end - 1) + 1;
+        const QString parent = root + relative.first(start);
+        const QString name = relative.sliced(start, end - start);
+        const EntryKind kind = files.entry(FilePath(parent, name)).kind;
+        if (kind == EntryKind::Folder) continue;
+        if (kind != EntryKind::Missing) {
+            report.addFailed(shown, FileError::NotAFolder);
+            return false;
+        }
+        if (!m_journal->willMakeFolder(parent, name)) {
+            stopUnrecorded(shown, report);
+            return false;
+        }
+        if (const FileError error = files.makeFolder(FilePath(parent, name));
+            error != FileError::None) {
+            const QString why = otherText(error);
+            m_journal->didNotHappen(parent, name);
+            report.addFailed(shown, error, why);
+            return false;
+        }
+    }
+    m_madeRoot = root;
+    m_madeFolder = relative;
+    return true;
 }
 
 bool BatchRun::beginJournal(NameMode mode, const QString& sourceFolder,
@@ -436,9 +485,9 @@ void BatchRun::putReplacementsInPlace(BatchReport& report) {
 }
 
 void BatchRun::renameTo(const QString& folder, const QString& entry, const QString& name,
-                        BatchReport& report) {
+                        const QString& shown, BatchReport& report) {
     if (!m_journal->willRename(folder, entry, name)) {
-        stopUnrecorded(entry, report);
+        stopUnrecorded(shown, report);
         return;
     }
     const FileError error =
@@ -449,7 +498,7 @@ void BatchRun::renameTo(const QString& folder, const QString& entry, const QStri
     }
     const QString why = otherText(error);
     m_journal->didNotHappen(folder, name);
-    report.addFailed(entry, error, why);
+    report.addFailed(shown, error, why);
 }
 
 QString BatchRun::otherText(FileError error) const {

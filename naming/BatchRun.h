@@ -6,6 +6,7 @@
 #include "naming/RunJournal.h"
 #include "naming/RunOutcome.h"
 #include "naming/SourceListing.h"
+#include "naming/SourceTree.h"
 #include "platform/DateFormats.h"
 #include "platform/EventYield.h"
 #include "platform/FileSystem.h"
@@ -78,6 +79,7 @@ private:
         BatchPlan plan;
         QList<ListedFile> listing;
         QByteArray content;
+        QList<UnreadFolder> unread;    // sub-folders of the source the walk could not read
         bool noDestination = false;    // the destination text was emptied during the run
         bool shownBeforehand = false;  // the list window's plan, not one made by the run
     };
@@ -89,7 +91,8 @@ private:
         QString sourceFolder;
         std::optional<QString> mediaLabel;  // the source's volume label, when it names the media
         PlanInputs inputs;
-        QStringList ranTargets;  // targets of the rows run under earlier plans
+        // Targets of the rows run under earlier plans, relative to the destination.
+        QStringList ranTargets;
     };
 
     static PlanInputs inputsOf(const FormValues& values, NameMode mode,
@@ -112,7 +115,11 @@ private:
     // holds the targets' old bytes is on the disk.
     void putReplacementsInPlace(BatchReport& report);
     void renameTo(const QString& folder, const QString& entry, const QString& name,
-                  BatchReport& report);
+                  const QString& shown, BatchReport& report);
+    // Makes the folders of relative below root that are missing, for a dummy of a file that
+    // stands there in the source; false, with the file named, when one cannot be made.
+    bool makeFolders(const QString& root, const QString& relative, const QString& shown,
+                     BatchReport& report);
     void stopUnrecorded(const QString& entry, BatchReport& report);
     // The system's words for an error the program does not word itself, else empty; asked
     // right after the operation that failed.
@@ -123,6 +130,9 @@ private:
     Stop m_stop = Stop::None;
     qint64 m_iCount = 0;
     std::unique_ptr<RunJournal> m_journal;
+    // The sub-folder of a destination last found or made, so that its files look once.
+    QString m_madeRoot;
+    QString m_madeFolder;
 
     // Replacements written beside their targets and waiting for one sync of the journal.
     struct PendingReplacement {

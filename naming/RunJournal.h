@@ -26,6 +26,8 @@ public:
     // The step last announced for this name in this folder failed and did not happen.
     virtual bool didNotHappen(const QString& folder, const QString& name) = 0;
     virtual bool willRename(const QString& folder, const QString& from, const QString& to) = 0;
+    // A sub-folder name of folder is about to be made.
+    virtual bool willMakeFolder(const QString& folder, const QString& name) = 0;
 
     // Puts the records written so far on the disk. A run calls it before replacing files, so
     // that a power loss never takes a file whose old bytes the journal has not kept; one

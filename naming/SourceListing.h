@@ -20,6 +20,9 @@ struct ListedFile {
     FileError error = FileError::None;   // why it could not
     QString dateLabel;
     QString sizeLabel;
+    // The sub-folder it stands in, relative to the source folder and with its separator at
+    // the end; empty in the source folder itself. Shared by the files of one folder.
+    QString folder;
 };
 
 // The files of folder in the order of FileSystem::listFiles, each with the details it had as the

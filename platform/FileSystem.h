@@ -24,6 +24,7 @@ enum class FileError {
     IsALink,
     NotARegularFile,
     TooLarge,
+    NotEmpty,
     Other,
 };
 
@@ -61,6 +62,12 @@ struct FolderListing {
     QList<FileDetails> details;  // of each name, when they were asked for
 };
 
+// The sub-folders of one folder that a walk of a medium enters.
+struct SubfolderListing {
+    FileError error = FileError::None;
+    QStringList names;  // in the order of listFiles
+};
+
 // Identifies a folder on its device, so that two spellings of one folder compare equal.
 struct FolderIdentity {
     quint64 device = 0;
@@ -96,6 +103,10 @@ public:
     // The same files with their details, each looked up as the folder is read: a snapshot,
     // cheaper than a look-up per name afterwards. A file that vanishes meanwhile is left out.
     virtual FolderListing listFilesWithDetails(const QString& folder) = 0;
+
+    // The folder's sub-folders whose names do not begin with ".", leaving out links to
+    // folders and folders on another file system mounted inside it.
+    virtual SubfolderListing subfolders(const QString& folder) = 0;
 
     // From now until releaseFolders(), the folders of the paths used stay open: each
     // operation then looks up one name instead of walking the whole path, and acts in the
@@ -151,6 +162,12 @@ public:
     // was looked at (kind, length and modification time); the temporary file goes either way.
     virtual FileError commitReplacement(const FilePath& path, const QString& temporaryName,
                                         const Entry& before) = 0;
+
+    // Creates a folder that must not exist yet.
+    virtual FileError makeFolder(const FilePath& path) = 0;
+
+    // Removes a folder only while it is empty (NotEmpty otherwise).
+    virtual FileError removeEmptyFolder(const FilePath& path) = 0;
 
     // Removes a file or a link (never a folder).
     virtual FileError removeFile(const FilePath& path) = 0;

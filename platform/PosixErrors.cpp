@@ -27,6 +27,8 @@ FileError fromErrno(int code) {
             return FileError::NoSpace;
         case ENAMETOOLONG:
             return FileError::NameTooLong;
+        case ENOTEMPTY:
+            return FileError::NotEmpty;
         case ENOTDIR:
             return FileError::NotAFolder;
         case ELOOP:

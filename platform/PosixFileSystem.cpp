@@ -187,6 +187,34 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
     return listing;
 }
 
+SubfolderListing PosixFileSystem::subfolders(const QString& folder) {
+    SubfolderListing listing;
+    const int folderFd =
+        ::open(filenametext::toBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat own {};
+    DIR* dir = folderFd < 0 || ::fstat(folderFd, &own) != 0 ? nullptr : ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        listing.error = fromErrno(errno);
+        if (folderFd >= 0) ::close(folderFd);
+        return listing;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) continue;
+        // Not followed: a link is no folder here. Another device is another file system.
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(st.st_mode) && st.st_dev == own.st_dev)
+            listing.names.append(filenametext::fromBytes(entry->d_name));
+        errno = 0;
+    }
+    if (errno != 0) listing.error = fromErrno(errno);
+    ::closedir(dir);
+    putInOrder(listing.names, caseInsensitiveOrder(listing.names));
+    return listing;
+}
+
 QStringList PosixFileSystem::entryNames(const QString& folder) {
     QStringList names;
     DIR* dir = ::opendir(filenametext::toBytes(folder).constData());
@@ -341,6 +369,17 @@ FileError PosixFileSystem::renameOver(const Located& temporary, const Located& f
         return fromErrno(code);
     }
     return FileError::None;
+}
+
+FileError PosixFileSystem::makeFolder(const FilePath& path) {
+    const Located folder = locate(path, m_name);
+    return ::mkdirat(folder.folderFd, folder.name, 0777) == 0 ? FileError::None : fromErrno(errno);
+}
+
+FileError PosixFileSystem::removeEmptyFolder(const FilePath& path) {
+    const Located folder = locate(path, m_name);
+    return ::unlinkat(folder.folderFd, folder.name, AT_REMOVEDIR) == 0 ? FileError::None
+                                                                       : fromErrno(errno);
 }
 
 FileError PosixFileSystem::removeFile(const FilePath& path) {

@@ -21,6 +21,7 @@ public:
 
     FolderListing listFiles(const QString& folder) override;
     FolderListing listFilesWithDetails(const QString& folder) override;
+    SubfolderListing subfolders(const QString& folder) override;
     void holdFolders() override;
     void releaseFolders() override;
     QStringList entryNames(const QString& folder) override;
@@ -39,6 +40,8 @@ public:
                                const QByteArray& content) override;
     FileError commitReplacement(const FilePath& path, const QString& temporaryName,
                                 const Entry& before) override;
+    FileError makeFolder(const FilePath& path) override;
+    FileError removeEmptyFolder(const FilePath& path) override;
     FileError removeFile(const FilePath& path) override;
     FileError renameNoReplace(const FilePath& from, const FilePath& to) override;
     QString lastOtherErrorText() const override;

@@ -90,6 +90,10 @@ void saveWindowSettings(const FormValues& values, const QString& iniPath) {
                 file->setValue(kOptionSection, option.key,
                                on ? QStringLiteral("True") : QStringLiteral("False"));
         }
+        const QString excluded = values.options.excludedFolders.join(u'/');
+        if (values.options.excludedFolders != defaultExcludedFolders() ||
+            !file->value(kOptionSection, kExcludedFoldersKey).isEmpty())
+            file->setValue(kOptionSection, kExcludedFoldersKey, excluded);
         if (file->toBytes() == before && QFileInfo::exists(iniPath)) return;
         const QString folder = QFileInfo(iniPath).absolutePath();
         if (!QFileInfo::exists(folder)) QDir().mkpath(folder);
@@ -126,5 +130,10 @@ FormValues loadWindowSettings(const QString& iniPath, const FormValues& current)
             values.options.*option.value =
                 toModeValue(file.value(kOptionSection, option.key)).value_or(false);
         });
+    runStep([&] {
+        const QString excluded = file.value(kOptionSection, kExcludedFoldersKey);
+        if (!excluded.isEmpty())
+            values.options.excludedFolders = excluded.split(u'/', Qt::SkipEmptyParts);
+    });
     return values;
 }

@@ -35,10 +35,11 @@ TEST_F(Form1Options, TheMenuStandsBetweenEditAndHelpWithEveryItemOff) {
     EXPECT_EQ(menus[2]->text(), u"オプション(&O)"_s);
     EXPECT_EQ(menus[1]->menu(), ui.mnuEdit);
     EXPECT_EQ(menus[3]->menu(), ui.mnuhelp);
-    for (QAction* item : {ui.mnuKeepExtension, ui.mnuMediaFromLabel}) {
+    for (QAction* item : {ui.mnuSubfolders, ui.mnuKeepExtension, ui.mnuMediaFromLabel}) {
         EXPECT_TRUE(item->isCheckable());
         EXPECT_FALSE(item->isChecked());
     }
+    EXPECT_EQ(ui.mnuSubfolders->text(), u"サブフォルダも含める(&S)"_s);
     EXPECT_EQ(ui.mnuKeepExtension->text(), u"元の拡張子を残す(&K)"_s);
     EXPECT_EQ(ui.mnuMediaFromLabel->text(), u"媒体名にボリューム名を使う(&V)"_s);
 }

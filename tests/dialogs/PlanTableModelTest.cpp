@@ -201,8 +201,9 @@ TEST_F(PlanTableModelTest, AFileThatCannotBeLookedAtSaysWhy) {
          FileDetails{{QDate(2002, 5, 20), QTime(9, 15)}, 1, true},
          FileError::None,
          {},
+         {},
          {}},
-        {u"b.doc"_s, u"b.doc"_s, std::nullopt, FileError::AccessDenied, {}, {}},
+        {u"b.doc"_s, u"b.doc"_s, std::nullopt, FileError::AccessDenied, {}, {}, {}},
     };
     PosixFileSystem files;
     BatchPlan plan = planNames(listing, {u"a.txt"_s, u"b.txt"_s}, NameMode::Dummy, kContent,

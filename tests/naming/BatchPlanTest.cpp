@@ -77,7 +77,7 @@ void setModified(const QString& path, const QDateTime& when) {
 QList<ListedFile> listedNames(const QStringList& names) {
     QList<ListedFile> listing;
     for (const QString& name : names)
-        listing.append({name, name, FileDetails{}, FileError::None, {}, {}});
+        listing.append({name, name, FileDetails{}, FileError::None, {}, {}, {}});
     return listing;
 }
 
@@ -474,7 +474,7 @@ TEST(BatchPlan, NameLengthIsCountedInUtf8Bytes) {
 
 TEST(BatchPlan, NamesThatAreNoSingleFileNameAndUnreadFilesAreRefused) {
     QList<ListedFile> listing = listedNames(strings({u"f1", u"f2", u"f3", u"f4", u"f5", u"f6"}));
-    listing.append({u"gone.doc"_s, u"gone.doc"_s, std::nullopt, FileError::NotFound, {}, {}});
+    listing.append({u"gone.doc"_s, u"gone.doc"_s, std::nullopt, FileError::NotFound, {}, {}, {}});
     const QStringList targets = {
         u""_s, u"."_s, u".."_s, u"a/b"_s, u"a"_s + QChar(0) + u"b"_s, u"fine"_s, u"gone.txt"_s};
     TempFolder empty;

@@ -621,6 +621,9 @@ private:
         bool willRename(const QString& f, const QString& a, const QString& b) override {
             return m_journal->willRename(f, a, b);
         }
+        bool willMakeFolder(const QString& f, const QString& n) override {
+            return m_journal->willMakeFolder(f, n);
+        }
         bool makeDurable() override {
             m_log.events << QStringLiteral("durable");
             return m_journal->makeDurable();

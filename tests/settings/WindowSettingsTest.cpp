@@ -318,14 +318,21 @@ TEST_F(WindowSettingsTest, TheMenusOptionsKeepOlderFilesAsTheyWere) {
     const QByteArray savedOff = fileBytes();
     EXPECT_FALSE(savedOff.contains("OptionSection"));
 
-    const FormOptions cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    const FormOptions cases[] = {
+        {.includeSubfolders = true},
+        {.keepExtension = true, .mediaFromLabel = true},
+        {.excludedFolders = {u"Backup*"_s, u"lost+found"_s}},
+        {},
+    };
     for (const FormOptions& options : cases) {
         values.options = options;
         saveWindowSettings(values, path);
-        EXPECT_EQ(loaded().options, options) << options.keepExtension << options.mediaFromLabel;
+        EXPECT_EQ(loaded().options, options) << options.excludedFolders.join(u' ').toStdString();
     }
-    EXPECT_TRUE(
-        fileBytes().endsWith("[OptionSection]\r\nKeepExtension=False\r\nMediaFromLabel=False\r\n"));
+    EXPECT_TRUE(fileBytes().endsWith(
+        "[OptionSection]\r\nSubfolders=False\r\nKeepExtension=False\r\nMediaFromLabel=False\r\n"
+        "ExcludedFolders=System Volume Information/$RECYCLE.BIN/RECYCLER/lost+found\r\n"))
+        << fileBytes().toStdString();
 }
 
 }  // namespace

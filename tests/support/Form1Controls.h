@@ -77,6 +77,7 @@ public:
     QAction* const mnuUndo = find<QAction>("mnuUndo");
     QAction* const mnuHistory = find<QAction>("mnuHistory");
     QMenu* const mnuOptions = find<QMenu>("mnuOptions");
+    QAction* const mnuSubfolders = find<QAction>("mnuSubfolders");
     QAction* const mnuKeepExtension = find<QAction>("mnuKeepExtension");
     QAction* const mnuMediaFromLabel = find<QAction>("mnuMediaFromLabel");
     QMenu* const mnuhelp = find<QMenu>("mnuhelp");

@@ -1,0 +1,82 @@
+#include "naming/SourceTree.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class TreeWalk {
+public:
+    TreeWalk(FileSystem& files, QString root, const DateFormats& formats, const TreeRules& rules,
+             QList<UnreadFolder>* unread)
+        : m_files(files),
+          m_root(withFolderSeparator(root)),
+          m_formats(formats),
+          m_rules(rules),
+          m_unread(unread) {
+        for (const QString& pattern : rules.excludedNames)
+            m_excluded.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(
+                pattern, QRegularExpression::UnanchoredWildcardConversion)));
+    }
+
+    // Adds the files of the folder at relative (empty for the root) and below it; the
+    // listing's error of the folder itself.
+    FileError walk(const QString& relative) {
+        FileError error = FileError::None;
+        const QString folder = m_root + relative;
+        QList<ListedFile> own = gatherListing(m_files, folder, m_formats, &error);
+        if (error != FileError::None) return error;
+        for (ListedFile& file : own) {
+            file.folder = relative;
+            m_gathered.append(std::move(file));
+        }
+        const SubfolderListing below = m_files.subfolders(folder);
+        for (const QString& name : below.names) {
+            if (isExcluded(name, folder + name)) continue;
+            const QString child = relative + name + kFolderSeparator;
+            if (const FileError failed = walk(child); failed != FileError::None && m_unread)
+                m_unread->append({child, failed});
+        }
+        if (below.error != FileError::None && m_unread) m_unread->append({relative, below.error});
+        return FileError::None;
+    }
+
+    QList<ListedFile> take() { return std::move(m_gathered); }
+
+private:
+    bool isExcluded(const QString& name, const QString& path) {
+        for (const QRegularExpression& pattern : m_excluded)
+            if (pattern.match(name).hasMatch()) return true;
+        return m_rules.skipped && m_files.folderIdentity(path) == m_rules.skipped;
+    }
+
+    FileSystem& m_files;
+    QString m_root;
+    const DateFormats& m_formats;
+    const TreeRules& m_rules;
+    QList<UnreadFolder>* m_unread;
+    QList<QRegularExpression> m_excluded;
+    QList<ListedFile> m_gathered;
+};
+
+}  // namespace
+
+QList<ListedFile> gatherTree(FileSystem& files, const QString& folder, const DateFormats& formats,
+                             const TreeRules& rules, FileError* listingError,
+                             QList<UnreadFolder>* unread) {
+    TreeWalk walk(files, folder, formats, rules, unread);
+    const FileError error = walk.walk(QString());
+    if (listingError != nullptr) *listingError = error;
+    return walk.take();
+}
+
+QList<ListedFile> gatherSource(FileSystem& files, const FormValues& values, NameMode mode,
+                               const DateFormats& formats, FileError* listingError,
+                               QList<UnreadFolder>* unread) {
+    if (!values.options.includeSubfolders)
+        return gatherListing(files, values.sourceFolder, formats, listingError);
+    TreeRules rules;
+    rules.excludedNames = values.options.excludedFolders;
+    if (mode == NameMode::Dummy && !values.destinationFolder.isEmpty())
+        rules.skipped = files.folderIdentity(values.destinationFolder);
+    return gatherTree(files, values.sourceFolder, formats, rules, listingError, unread);
+}
