@@ -1,0 +1,168 @@
+// A whole medium: the source's tree walked, planned folder by folder, run and undone.
+
+#include "naming/NameComposition.h"
+#include "naming/SourceTree.h"
+#include "tests/support/RunHarness.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Every path below folder, folders with a "/" at their end, and each file's bytes.
+QStringList treeOf(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        if (info.isDir() && !info.isSymLink()) {
+            entries << relative + u'/';
+        } else {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            entries << relative + u'=' + QString::fromLatin1(file.readAll().toBase64());
+        }
+    }
+    entries.sort();
+    return entries;
+}
+
+// An entry of treeOf for a file of these bytes.
+QString fileEntry(const QString& path, const QByteArray& bytes) {
+    return path + u'=' + QString::fromLatin1(bytes.toBase64());
+}
+
+void addFile(const QString& path, const QByteArray& bytes = {}) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class TreeRunTest : public testing::Test, protected RunHarness {
+protected:
+    TreeRunTest() {
+        window.form.sourceFolder = source.path();
+        window.form.destinationFolder = destination.path();
+        window.form.comment = u"disc"_s;
+        window.form.options.includeSubfolders = true;
+    }
+
+    // Three levels, 1,000 files; fifty names stand in several folders.
+    void makeMedium() {
+        for (int i = 0; i < 100; ++i)
+            addFile(source.filePath(u"IMG_%1.JPG"_s.arg(i)), QByteArray::number(i));
+        // Eighteen folders of the same fifty names, half of them a level further down.
+        for (int i = 0; i < 900; ++i) {
+            const int folder = i / 50;
+            const QString path = u"DCIM/%1/"_s.arg(100 + folder % 9) +
+                                 (folder >= 9 ? u"sub/"_s : QString()) +
+                                 u"IMG_%1.JPG"_s.arg(100000 + i % 50);
+            addFile(source.filePath(path), QByteArray::number(i));
+        }
+        // Left out: the system's folders, hidden ones, links to folders, one named by the user.
+        for (const char* skipped :
+             {"System Volume Information/x.dat", "lost+found/y.dat", ".git/z.dat", "Backup1/a.dat"})
+            addFile(source.filePath(QString::fromLatin1(skipped)));
+        QFile::link(source.filePath(u"DCIM"_s), source.filePath(u"shortcut"_s));
+    }
+
+    TempFolder source;
+    TempFolder destination;
+};
+
+TEST_F(TreeRunTest, EveryFileOfTheTreeGetsItsStubInItsOwnFolderAndUndoLeavesNoFolder) {
+    makeMedium();
+    window.form.options.excludedFolders.append(u"Backup*"_s);
+    const QStringList before = treeOf(destination.path());
+
+    // The plan: one row per file, and names that repeat in other folders are no merge.
+    QList<UnreadFolder> unread;
+    FileError error = FileError::None;
+    const QList<ListedFile> listing =
+        gatherSource(files, window.form, NameMode::Dummy, japaneseDateFormats(), &error, &unread);
+    ASSERT_EQ(error, FileError::None);
+    EXPECT_TRUE(unread.isEmpty());
+    ASSERT_EQ(listing.size(), 1000);
+    const BatchPlan plan =
+        planTree(listing, nameOptions(window.form, NameMode::Dummy), DummyContent(u"disc"_s),
+                 readDestination(files, destination.path(), source.path()), files);
+    EXPECT_EQ(plan.rows.size(), 1000u);
+    EXPECT_EQ(plan.counts[size_t(Verdict::Merges)], 0);
+    EXPECT_EQ(plan.counts[size_t(Verdict::Ok)], 1000);
+
+    EXPECT_EQ(run.run(window), RunOutcome::Complete) << lastMessage().toStdString();
+    const QStringList after = treeOf(destination.path());
+    EXPECT_EQ(after.filter(u".txt="_s).size(), 1000);
+    EXPECT_TRUE(after.contains(fileEntry(u"DCIM/101/sub/IMG_100001.txt"_s, "disc\r\n")));
+    for (const QString& entry : after)
+        EXPECT_FALSE(entry.startsWith(u"lost+found"_s) || entry.startsWith(u"Backup1"_s) ||
+                     entry.startsWith(u".git"_s) || entry.startsWith(u"shortcut"_s) ||
+                     entry.startsWith(u"System Volume"_s))
+            << entry.toStdString();
+
+    EXPECT_EQ(undo.run(journals.runs().first().id), RunOutcome::Complete)
+        << lastMessage().toStdString();
+    EXPECT_EQ(treeOf(destination.path()), before);
+}
+
+// A folder the user put something into since stays, with what is in it.
+TEST_F(TreeRunTest, UndoLeavesAFolderThatIsNoLongerEmpty) {
+    addFile(source.filePath(u"a/b/c.doc"_s));
+    EXPECT_EQ(run.run(window), RunOutcome::Complete);
+    addFile(destination.filePath(u"a/notes.txt"_s), "mine");
+    EXPECT_EQ(undo.run(journals.runs().first().id), RunOutcome::Incomplete);
+    EXPECT_EQ(treeOf(destination.path()),
+              (QStringList{u"a/"_s, fileEntry(u"a/notes.txt"_s, "mine")}));
+    EXPECT_TRUE(lastMessage().contains(u"フォルダが空ではありません"_s))
+        << lastMessage().toStdString();
+}
+
+// Renames stay in their folders, and folders keep their names; the destination inside the
+// source is left out of the walk.
+TEST_F(TreeRunTest, RenamesStayInTheirFoldersAndUndoPutsThemBack) {
+    for (const char* path : {"a.doc", "x/a.doc", "x/y/a.doc"})
+        addFile(source.filePath(QString::fromLatin1(path)));
+    const QStringList before = treeOf(source.path());
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = u"R"_s;
+    EXPECT_EQ(run.run(window), RunOutcome::Complete) << lastMessage().toStdString();
+    EXPECT_EQ(treeOf(source.path()),
+              (QStringList{u"R_a.doc="_s, u"x/"_s, u"x/R_a.doc="_s, u"x/y/"_s, u"x/y/R_a.doc="_s}));
+    EXPECT_EQ(undo.run(journals.runs().first().id), RunOutcome::Complete);
+    EXPECT_EQ(treeOf(source.path()), before);
+}
+
+TEST_F(TreeRunTest, TheDestinationInsideTheSourceIsLeftOut) {
+    addFile(source.filePath(u"a.doc"_s));
+    addFile(source.filePath(u"catalogue/old.doc"_s));
+    window.form.destinationFolder = source.filePath(u"catalogue"_s);
+    EXPECT_EQ(run.run(window), RunOutcome::Complete);
+    EXPECT_EQ(treeOf(source.filePath(u"catalogue"_s)),
+              (QStringList{fileEntry(u"a.txt"_s, "disc\r\n"), u"old.doc="_s}));
+}
+
+// With the source's extension kept, a RAW and a JPEG of one picture get a stub each.
+TEST_F(TreeRunTest, PairsOfOnePictureGetAStubEachWithTheExtensionKept) {
+    for (int i = 0; i < 500; ++i)
+        for (const char* extension : {"CR2", "JPG"})
+            addFile(source.filePath(
+                u"DCIM/IMG_%1.%2"_s.arg(i, 4, 10, QLatin1Char('0')).arg(QLatin1String(extension))));
+    window.form.options.keepExtension = true;
+    EXPECT_EQ(run.run(window), RunOutcome::Complete) << lastMessage().toStdString();
+    const QStringList stubs = treeOf(destination.path()).filter(u".txt="_s);
+    EXPECT_EQ(stubs.size(), 1000);
+    EXPECT_TRUE(stubs.first().startsWith(u"DCIM/IMG_0000.CR2.txt="_s))
+        << stubs.first().toStdString();
+}
+
+}  // namespace
