@@ -2,8 +2,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InterruptYield.h"
+#include "cli/StandardStreams.h"
+#include "cli/StoppedRunMessages.h"
 #include "cli/TerminalMessages.h"
 #include "cli/TerminalProgress.h"
+#include "cli/TerminalText.h"
+#include "cli/VerboseJournals.h"
 #include "cli/WindowStartUp.h"
 #include "journal/JournalStore.h"
 #include "journal/UndoRun.h"
@@ -11,7 +15,6 @@
 #include "naming/BatchReport.h"
 #include "naming/BatchRun.h"
 #include "naming/NameComposition.h"
-#include "platform/FileNameText.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/ProgramFolder.h"
 
@@ -21,18 +24,12 @@
 
 #include <cstdio>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 enum ExitStatus { kAllDone = 0, kSomeLeft = 1, kNothingDone = 2 };
 
-void writeTo(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
-}
-
 int failWith(const QString& message) {
-    writeTo(stderr, QStringLiteral("brindle-batch: %1\n").arg(message));
+    standardstreams::writeMessage(message);
     return kNothingDone;
 }
 
@@ -53,16 +50,6 @@ QString withoutSeparator(const QString& folder) {
     return folder.size() > 1 && folder.endsWith(kFolderSeparator) ? folder.chopped(1) : folder;
 }
 
-// A name in a line of the plan, in UTF-8 and on one line: a backslash, a tab and a line break
-// are written as \\\\, \\t, \\n and \\r, and a byte of a name that is not UTF-8 as \\xHH.
-QByteArray planField(QString name) {
-    name.replace(u'\\', u"\\\\"_s)
-        .replace(u'\t', u"\\t"_s)
-        .replace(u'\n', u"\\n"_s)
-        .replace(u'\r', u"\\r"_s);
-    return filenametext::toPrintable(name);
-}
-
 // The window's own values stand in for the window: the command line reads them once.
 class FixedWindow : public BatchWindow {
 public:
@@ -75,17 +62,26 @@ private:
 
 class BatchCommand {
 public:
-    explicit BatchCommand(const CommandLine& line) : m_line(line) {}
+    explicit BatchCommand(const CommandLine& line) : m_line(line), m_messages(line.quiet) {}
 
     int run() {
+        const int status = runCommand();
+        const std::optional<QString> failure = standardstreams::outputFailure();
+        if (failure) failWith(QStringLiteral("標準出力に書き込めません（%1）。").arg(*failure));
+        if (m_events.caughtSignal() != 0) m_events.endByCaughtSignal();
+        return failure ? kNothingDone : status;
+    }
+
+private:
+    int runCommand() {
         if (m_line.help) {
-            writeTo(stdout, usageText());
+            standardstreams::writeOutput(usageText().toUtf8());
             return kAllDone;
         }
         if (m_line.version) {
-            writeTo(
-                stdout,
-                QStringLiteral("brindle-batch %1\n").arg(QCoreApplication::applicationVersion()));
+            standardstreams::writeOutput(QStringLiteral("brindle-batch %1\n")
+                                             .arg(QCoreApplication::applicationVersion())
+                                             .toUtf8());
             return kAllDone;
         }
         if (m_line.history) return showHistory();
@@ -93,7 +89,6 @@ public:
         return planAndRun();
     }
 
-private:
     int showHistory() {
         for (const JournalRun& run : m_journals.runs()) {
             if (run.undone()) continue;
@@ -101,13 +96,13 @@ private:
             const QString destination = run.destinationFolders.isEmpty()
                                             ? run.sourceFolder
                                             : run.destinationFolders.first();
-            writeTo(stdout,
-                    QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
-                        .arg(run.id, run.started.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
-                             run.mode == NameMode::Rename ? QStringLiteral("rename")
-                                                          : QStringLiteral("dummy"))
-                        .arg(run.stepCount)
-                        .arg(withoutSeparator(run.sourceFolder), withoutSeparator(destination)));
+            standardstreams::writeOutput(
+                QByteArray(terminaltext::field(run.id) + '\t' +
+                           run.started.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() +
+                           '\t' + (run.mode == NameMode::Rename ? "rename" : "dummy") + '\t' +
+                           QByteArray::number(run.stepCount) + '\t' +
+                           terminaltext::field(withoutSeparator(run.sourceFolder)) + '\t' +
+                           terminaltext::field(withoutSeparator(destination)) + '\n'));
         }
         return kAllDone;
     }
@@ -126,6 +121,7 @@ private:
             return failWith(
                 QStringLiteral("この実行はもう元に戻してあります: %1").arg(journal->id));
         UndoRun undo(UndoServices{m_progress, m_messages, m_events, m_files, m_journals});
+        m_events.arm();
         m_events.onInterrupt([&undo] { undo.requestStop(); });
         return exitStatusOf(undo.run(journal->id));
     }
@@ -134,10 +130,11 @@ private:
     std::optional<FormValues> values() {
         const QString path = m_line.settingsFile.value_or(settingsFilePath());
         const QFileInfo file(path);
-        // The window's own file may not exist yet; one that was named must.
+        // The window's own file may not exist yet; one that was named must. An empty one, such
+        // as /dev/null, holds the defaults.
         if (m_line.settingsFile || file.exists()) {
             QFile readable(path);
-            if (!file.isFile() || !readable.open(QIODevice::ReadOnly)) {
+            if (file.isDir() || !readable.open(QIODevice::ReadOnly)) {
                 failWith(QStringLiteral("設定ファイルを読めません: %1").arg(path));
                 return std::nullopt;
             }
@@ -187,8 +184,13 @@ private:
         if (m_line.dryRun) return printPlan(plan, listing);
 
         FixedWindow window(form);
-        BatchRun run(BatchServices{window, m_progress, m_messages, m_events, m_files, m_journals,
+        StoppedRunMessages messages(m_messages, m_events, m_progress, mode);
+        std::optional<VerboseJournals> verbose;
+        if (m_line.verbose) verbose.emplace(m_journals, plan, listing);
+        BatchRun run(BatchServices{window, m_progress, messages, m_events, m_files,
+                                   verbose ? static_cast<RunJournals&>(*verbose) : m_journals,
                                    m_dateFormats});
+        m_events.arm();
         m_events.onInterrupt([&run] { run.requestStop(); });
         return exitStatusOf(run.runPlan(plan, listing, content));
     }
@@ -197,12 +199,13 @@ private:
         QByteArray lines;
         bool problems = false;
         for (const PlanRow& row : plan.rows) {
-            lines += planField(listing[row.file].name) + '\t' + planField(row.target) + '\t' +
+            lines += terminaltext::field(listing[row.file].name) + '\t' +
+                     terminaltext::field(row.target) + '\t' +
                      QByteArrayView(verdictCode(row.verdict)) + '\n';
             problems = problems || isProblem(row);
         }
-        std::fwrite(lines.constData(), 1, size_t(lines.size()), stdout);
-        writeTo(stderr, planSummary(plan) + u'\n');
+        standardstreams::writeOutput(lines);
+        if (problems || !m_line.quiet) standardstreams::writeMessage(planSummary(plan));
         return problems ? kSomeLeft : kAllDone;
     }
 
@@ -218,12 +221,19 @@ private:
 }  // namespace
 
 int runBatchCommand(const QStringList& arguments) {
+    // An empty "$@" in a script must not run the saved settings on the window's last folder.
+    if (arguments.isEmpty()) {
+        standardstreams::writeMessage(QStringLiteral("何をするかを指定してください。"));
+        const QByteArray usage = usageText().toUtf8();
+        std::fwrite(usage.constData(), 1, size_t(usage.size()), stderr);
+        return kNothingDone;
+    }
     QString error;
     const std::optional<CommandLine> line = parseCommandLine(arguments, &error);
     if (!line) {
-        writeTo(stderr, QStringLiteral(
-                            "brindle-batch: %1\n詳しくは brindle-batch --help を見てください。\n")
-                            .arg(error));
+        standardstreams::writeMessage(error);
+        standardstreams::writeMessage(
+            QStringLiteral("詳しくは brindle-batch --help を見てください。"));
         return kNothingDone;
     }
     return BatchCommand(*line).run();
