@@ -551,4 +551,28 @@ TEST_F(BatchCommandTest, AnEmptySettingsFileMeansTheDefaults) {
     EXPECT_EQ(batch({u"--settings"_s, source.path(), u"-n"_s}).status, 2) << "a folder is none";
 }
 
+// A run from cron or ssh names files as the window on a Japanese desktop does.
+TEST_F(BatchCommandTest, DateLabelsAreJapaneseInEveryLocale) {
+    writeSettings("[ValueSection]\r\nOption5=1\r\nOption8=True\r\n");
+    source.addFile(u"a.doc"_s);
+    const QDateTime modified(QDate(2026, 12, 25), QTime(9, 15));
+    QFile file(source.filePath(u"a.doc"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    for (const char* locale : {"C", "en_US.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        QProcess process;
+        QProcessEnvironment environment = this->environment();
+        environment.insert(u"LC_ALL"_s, QString::fromLatin1(locale));
+        environment.insert(u"LANG"_s, QString::fromLatin1(locale));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(BRINDLE_BATCH_PATH),
+                      {u"--settings"_s, settings, u"-n"_s, u"--source"_s, source.path(),
+                       u"--destination"_s, destination.path()});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.readAllStandardOutput(), "a.doc\ta_2026年12月25日.txt\tok\n");
+    }
+}
+
 }  // namespace
