@@ -394,4 +394,56 @@ TEST_F(ProfileFileTest, HostileFilesAreReadAndKept) {
     EXPECT_EQ(read(u"TextSection", u"Kugiri"), QStringLiteral("x"));
 }
 
+// Without a byte-order mark, valid UTF-8 with a byte above 0x7F is UTF-8 and stays so; anything
+// else is code page 932. Added lines end as the file's own lines do.
+TEST_F(ProfileFileTest, AFileWithoutMarkKeepsItsEncodingAndItsLineEnds) {
+    const QString head = QStringLiteral("見出し");
+    const QString media = QStringLiteral("媒体");
+    const struct {
+        const char* what;
+        QByteArray before;
+        QString head;
+        QByteArray after;  // with Second set to media and a new section
+    } cases[] = {
+        {"UTF-8, LF", "[TextSection]\nHead=" + head.toUtf8() + "\n", head,
+         "[TextSection]\nHead=" + head.toUtf8() + "\nSecond=" + media.toUtf8() +
+             "\n[ValueSection]\nOption1=1\n"},
+        {"UTF-8, CR LF", "[TextSection]\r\nHead=" + head.toUtf8() + "\r\n", head,
+         "[TextSection]\r\nHead=" + head.toUtf8() + "\r\nSecond=" + media.toUtf8() +
+             "\r\n[ValueSection]\r\nOption1=1\r\n"},
+        {"UTF-8, CR, no last end", "[TextSection]\rHead=" + head.toUtf8(), head,
+         "[TextSection]\rHead=" + head.toUtf8() + "\rSecond=" + media.toUtf8() +
+             "\r[ValueSection]\rOption1=1\r"},
+        {"code page 932, LF", "[TextSection]\nHead=" + sjis(head) + "\n", head,
+         "[TextSection]\nHead=" + sjis(head) + "\nSecond=" + sjis(media) +
+             "\n[ValueSection]\nOption1=1\n"},
+        {"ASCII, LF", "[TextSection]\nHead=h\n", QStringLiteral("h"),
+         "[TextSection]\nHead=h\nSecond=" + sjis(media) + "\n[ValueSection]\nOption1=1\n"},
+        {"mixed ends", "[TextSection]\nHead=h\r\n", QStringLiteral("h"),
+         "[TextSection]\nHead=h\r\nSecond=" + sjis(media) + "\r\n[ValueSection]\r\nOption1=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.addFile(QStringLiteral("Brindle.ini"), c.before);
+        EXPECT_EQ(read(u"TextSection", u"Head"), c.head);
+        EXPECT_EQ(write(u"TextSection", u"Second", media), u"1");
+        EXPECT_EQ(write(u"ValueSection", u"Option1", QStringLiteral("1")), u"1");
+        EXPECT_EQ(folder.read(QStringLiteral("Brindle.ini")), c.after);
+        EXPECT_EQ(read(u"TextSection", u"Second"), media);
+    }
+}
+
+TEST_F(ProfileFileTest, NoWriteMakesAFileTooLargeToRead) {
+    const QByteArray before =
+        "[TextSection]\r\nHead=" + QByteArray(ProfileFile::maxFileSize - 64, 'w') + "\r\n";
+    folder.addFile(QStringLiteral("Brindle.ini"), before);
+    EXPECT_EQ(write(u"TextSection", u"Second", QString(32, u'x')), u"1");
+    EXPECT_EQ(write(u"TextSection", u"Comment", QString(64, u'x')), u"0");
+    const QByteArray after = folder.read(QStringLiteral("Brindle.ini"));
+    EXPECT_LE(after.size(), ProfileFile::maxFileSize);
+    EXPECT_TRUE(after.startsWith(before));
+    EXPECT_EQ(read(u"TextSection", u"Second"), QString(32, u'x'));
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("Brindle.ini")});
+}
+
 }  // namespace
