@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InterruptYield.h"
+#include "cli/JournalPlace.h"
 #include "cli/StandardStreams.h"
 #include "cli/StoppedRunMessages.h"
 #include "cli/TerminalMessages.h"
@@ -83,6 +84,10 @@ private:
                                              .arg(QCoreApplication::applicationVersion())
                                              .toUtf8());
             return kAllDone;
+        }
+        if (m_line.history || m_line.undo || !m_line.dryRun) {
+            if (const std::optional<QString> problem = journalPlaceProblem(m_journalFolder))
+                return failWith(*problem);
         }
         if (m_line.history) return showHistory();
         if (m_line.undo) return undo();
@@ -211,7 +216,8 @@ private:
 
     const CommandLine& m_line;
     PosixFileSystem m_files;
-    JournalStore m_journals{JournalStore::defaultFolder()};
+    const QString m_journalFolder = JournalStore::defaultFolder();
+    JournalStore m_journals{m_journalFolder};
     TerminalProgress m_progress;
     TerminalMessages m_messages;
     InterruptYield m_events;

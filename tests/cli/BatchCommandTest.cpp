@@ -575,4 +575,49 @@ TEST_F(BatchCommandTest, DateLabelsAreJapaneseInEveryLocale) {
     }
 }
 
+// The journals are never made under "/", and a file in their way is named for what it is.
+TEST_F(BatchCommandTest, AJournalWithoutAPlaceIsRefusedClearly) {
+    source.addFile(u"a.doc"_s);
+    QFile blocker(state.filePath(u"Brindle"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct {
+        const char* what;
+        bool home, stateHome;
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {"no place, a run",
+         false,
+         false,
+         {u"--source"_s, source.path(), u"--destination"_s, destination.path()},
+         "XDG_STATE_HOME か HOME"},
+        {"no place, the history", false, false, {u"--history"_s}, "XDG_STATE_HOME か HOME"},
+        {"no place, an undo", false, false, {u"--undo"_s}, "XDG_STATE_HOME か HOME"},
+        {"a file in the way",
+         true,
+         true,
+         {u"--source"_s, source.path(), u"--destination"_s, destination.path()},
+         "フォルダではないもの"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment environment = this->environment();
+        if (!c.home) environment.remove(u"HOME"_s);
+        if (!c.stateHome) environment.remove(u"XDG_STATE_HOME"_s);
+        QStringList arguments = c.arguments;
+        if (!arguments.contains(u"--history"_s) && !arguments.contains(u"--undo"_s))
+            arguments = QStringList{u"--settings"_s, settings} + arguments;
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(BRINDLE_BATCH_PATH), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+    }
+    EXPECT_TRUE(destination.entries().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(u"/.local/state/Brindle"_s));
+}
+
 }  // namespace
