@@ -1,5 +1,6 @@
 #include "settings/ProfileFile.h"
 
+#include "platform/FileOwner.h"
 #include "settings/AsciiCase.h"
 #include "settings/IniValue.h"
 
@@ -216,7 +217,10 @@ bool ProfileFile::save(const QString& path) const {
     if (bytes.size() > maxFileSize) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (old.exists() && !file.setPermissions(mode)) {
+    // The new file is the writer's: one sudo must not make the owner's file root's, and a file
+    // that cannot stay its owner's (another user's in a shared folder) is not replaced.
+    if (old.exists() && (!file.setPermissions(mode) ||
+                         !setFileOwner(int(file.handle()), old.ownerId(), old.groupId()))) {
         file.cancelWriting();
         return false;
     }

@@ -49,7 +49,8 @@ public:
     // Writes the whole file through a temporary file in the same folder that is renamed into
     // place, so that a failed write (read-only folder, full disk) leaves the old file intact.
     // Refuses, writing nothing, a file larger than maxFileSize, which load would not read.
-    // The new file keeps the old one's mode. A read-only file (no write permission for its
+    // The new file keeps the old one's mode, owner and group; when it cannot keep them, the
+    // old file stays. A read-only file (no write permission for its
     // owner) is not written, whoever runs the program.
     bool save(const QString& path) const;
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -443,6 +445,43 @@ TEST_F(ProfileFileTest, NoWriteMakesAFileTooLargeToRead) {
     EXPECT_LE(after.size(), ProfileFile::maxFileSize);
     EXPECT_TRUE(after.startsWith(before));
     EXPECT_EQ(read(u"TextSection", u"Second"), QString(32, u'x'));
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("Brindle.ini")});
+}
+
+// A rewrite by the superuser leaves the file its owner's; one that cannot keep the owner (another
+// user's file, in a folder this user may write) leaves the file alone.
+TEST_F(ProfileFileTest, ARewriteKeepsTheFilesOwnerOrLeavesTheFile) {
+    folder.addFile(QStringLiteral("Brindle.ini"), "[TextSection]\r\nPath1=old\r\n");
+    const QByteArray name = QFile::encodeName(path);
+    const uid_t otherUser = 12345;
+    const gid_t otherGroup = 23456;
+    if (::chown(name.constData(), otherUser, otherGroup) != 0)
+        GTEST_SKIP() << "only the superuser can give a file away";
+    EXPECT_EQ(write(u"TextSection", u"Path1", QStringLiteral("new")), u"1");
+    struct stat info {};
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, otherUser);
+    EXPECT_EQ(info.st_gid, otherGroup);
+    EXPECT_EQ(read(u"TextSection", u"Path1"), QStringLiteral("new"));
+
+    // The same as that user in a folder open to everyone: the file is not taken over.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chown(name.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgid(otherGroup) == 0 && ::setuid(otherUser) == 0;
+        const QString written = WriteIniValue(
+            QStringLiteral("TextSection"), QStringLiteral("Path1"), QStringLiteral("theirs"), path);
+        ::_exit(!dropped ? 3 : written == u"0" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not become the other user";
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(read(u"TextSection", u"Path1"), QStringLiteral("new"));
     EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("Brindle.ini")});
 }
 
