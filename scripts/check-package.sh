@@ -154,6 +154,19 @@ installed_checks() {
         fi
     done
 
+    # Installed also without recommends, since Depends names it.
+    local font found_font=""
+    for font in fonts-noto-cjk fonts-japanese-gothic fonts-ipafont-gothic; do
+        dpkg-query -W -f='${Status}' "$font" 2>/dev/null | grep -q "install ok installed" &&
+            found_font=$font
+    done
+    if [ -n "$found_font" ] || dpkg-query -W -f='${Provides}\n' 2>/dev/null |
+        grep -qw fonts-japanese-gothic; then
+        tpass "a Japanese font is installed${found_font:+ ($found_font)}"
+    else
+        tfail "no Japanese font was installed: the window's labels would be boxes"
+    fi
+
     local page
     for page in brindle.1.gz brindle-batch.1.gz; do
         if dpkg -L brindle | grep -qx "/usr/share/man/man1/$page"; then
@@ -427,10 +440,25 @@ if [ -n "$xcb_package" ]; then
 else
     fail "cannot tell which package ships libqxcb.so (dpkg -S)"
 fi
-if [[ "$(field Recommends)" == *"fcitx5-frontend-qt6 | ibus"* ]]; then
-    pass "Recommends: $(field Recommends)"
+# Without a Japanese font every label is a box: a font is a dependency, not a recommendation.
+fonts="fonts-noto-cjk | fonts-japanese-gothic | fonts-ipafont-gothic"
+if [[ ", $depends," == *", $fonts,"* ]]; then
+    pass "Depends names $fonts"
 else
-    fail "Recommends lacks fcitx5-frontend-qt6 | ibus: $(field Recommends)"
+    fail "Depends lacks $fonts: $depends"
+fi
+# A whole input method, not only a front end: Fcitx 5 with Mozc and its Qt 6 front end, or
+# IBus with Mozc.
+recommended=$(field Recommends)
+for group in "fcitx5-mozc | ibus-mozc" "fcitx5-frontend-qt6 | ibus-mozc"; do
+    if [[ ", $recommended," == *", $group,"* ]]; then
+        pass "Recommends names $group"
+    else
+        fail "Recommends lacks $group: $recommended"
+    fi
+done
+if [[ "$recommended" == *fonts-* ]]; then
+    fail "Recommends still names fonts, which Depends must: $recommended"
 fi
 
 # Exactly these files, so that nothing of the tests, the benchmark or the fuzz targets slips in.
