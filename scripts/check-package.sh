@@ -374,7 +374,7 @@ quietly() {
 
 # --- Build the package ---------------------------------------------------------------------
 if ! need g++ cmake ninja-build pkg-config qt6-base-dev dpkg-dev file gzip groff-base \
-    desktop-file-utils; then
+    desktop-file-utils lintian; then
     fail "the packages for building could not be installed (needs root or sudo)"
     exit 1
 fi
@@ -466,6 +466,8 @@ expected_files=(
     ./usr/bin/brindle
     ./usr/bin/brindle-batch
     ./usr/share/applications/brindle.desktop
+    ./usr/share/doc/brindle/changelog.gz
+    ./usr/share/doc/brindle/copyright
     ./usr/share/icons/hicolor/16x16/apps/brindle.png
     ./usr/share/icons/hicolor/32x32/apps/brindle.png
     ./usr/share/man/man1/brindle.1.gz
@@ -529,9 +531,19 @@ for program in brindle brindle-batch; do
         fail "$program is not stripped"
     fi
 done
-if command -v lintian >/dev/null; then
-    echo "== lintian (for information)"
-    lintian "$deb" 2>&1 | grep -v 'running with root privileges' || true
+changelog=$scratch/tree/usr/share/doc/brindle/changelog.gz
+if [ -f "$changelog" ] && [[ "$(gzip -dc "$changelog" | head -n1)" == "brindle ($version) "* ]]; then
+    pass "the changelog's newest entry is version $version"
+else
+    fail "the changelog's newest entry is not version $version"
+fi
+echo "== lintian"
+report=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+[ -z "$report" ] || echo "$report"
+if grep -qE '^[EW]: ' <<<"$report"; then
+    fail "lintian reports errors or warnings"
+else
+    pass "lintian reports no error or warning"
 fi
 
 # --- Install it ---------------------------------------------------------------------------
