@@ -216,6 +216,41 @@ installed_checks() {
 
 # Runs the programs: brindle-batch over a small fixture, and the window from its desktop
 # entry under Xvfb. As root they run as nobody, the way a desktop user would run them.
+# The installed manual pages, as a user without a locale reads them (man picks the ASCII
+# device) and as one with UTF-8 does: no troff warning, and no caption lost. Needs man-db.
+manual_checks() {
+    tpass() { printf 'PASS: %s\n' "$*"; }
+    tfail() { printf 'FAIL: %s\n' "$*"; }
+    local page device warnings text
+    for page in brindle brindle-batch; do
+        for device in ascii utf8; do
+            warnings=$(zcat "/usr/share/man/man1/$page.1.gz" | groff -man -T"$device" -ww -z 2>&1)
+            if [ -z "$warnings" ]; then
+                tpass "$page(1) renders with -T$device without warnings"
+            else
+                tfail "$page(1) with -T$device: $warnings"
+            fi
+        done
+        warnings=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin MANWIDTH=80 \
+            man --warnings "$page" 2>&1 >/dev/null)
+        text=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin MANWIDTH=80 man "$page" 2>/dev/null |
+            col -b)
+        # Each Japanese caption gives way to its English gloss: the menu path stays whole.
+        if [ -z "$warnings" ] && [[ "$text" == *"Edit > Undo"* ]]; then
+            tpass "man $page renders without a locale, without warnings or lost words"
+        else
+            tfail "man $page without a locale: ${warnings:-the caption Edit > Undo is lost}"
+        fi
+    done
+    text=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 MANWIDTH=80 man brindle \
+        2>/dev/null | col -b)
+    if [[ "$text" == *"Edit > Undo ("*")"* ]]; then
+        tpass "man brindle under UTF-8 shows the Japanese captions beside their glosses"
+    else
+        tfail "man brindle under UTF-8 lacks the Japanese captions"
+    fi
+}
+
 running_checks() {
     local version=$1
     tpass() { printf 'PASS: %s\n' "$*"; }
@@ -493,6 +528,7 @@ for page in brindle.1.gz brindle-batch.1.gz; do
     path=$scratch/tree/usr/share/man/man1/$page
     [ -f "$path" ] || continue
     warnings=$(gzip -dc "$path" | groff -man -Tutf8 -ww -z 2>&1) || warnings="groff failed: $warnings"
+    warnings+=$(gzip -dc "$path" | groff -man -Tascii -ww -z 2>&1) || warnings+=" (groff -Tascii)"
     if command -v mandoc >/dev/null; then
         warnings+=$(gzip -dc "$path" | mandoc -Tlint -W warning 2>&1) || warnings+=" (mandoc)"
     fi
@@ -629,9 +665,12 @@ if [ "$target" = root ]; then
     fi
     in_root bash -c "$(declare -f installed_checks); installed_checks $recommends" | tee "$log" || true
     count_failures "$log"
-    echo "== installing the test tools in the root: xvfb xauth x11-utils"
-    if in_root apt-get install -y -q --no-install-recommends xvfb xauth x11-utils >"$log" 2>&1; then
+    echo "== installing the test tools in the root: xvfb xauth x11-utils man-db"
+    if in_root apt-get install -y -q --no-install-recommends xvfb xauth x11-utils man-db \
+        >"$log" 2>&1; then
         in_root bash -c "$(declare -f running_checks); running_checks $version" | tee "$log" || true
+        count_failures "$log"
+        in_root bash -c "$(declare -f manual_checks); manual_checks" | tee "$log" || true
         count_failures "$log"
     else
         tail -n 30 "$log"
@@ -653,8 +692,10 @@ else
     fi
     bash -c "$(declare -f installed_checks); installed_checks $recommends" | tee "$log" || true
     count_failures "$log"
-    if need xvfb xauth x11-utils; then
+    if need xvfb xauth x11-utils man-db; then
         bash -c "$(declare -f running_checks); running_checks $version" | tee "$log" || true
+        count_failures "$log"
+        bash -c "$(declare -f manual_checks); manual_checks" | tee "$log" || true
         count_failures "$log"
     else
         fail "the test tools (xvfb xauth x11-utils) could not be installed here"
