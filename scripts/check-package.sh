@@ -505,6 +505,11 @@ expected_files=(
     ./usr/share/doc/brindle/copyright
     ./usr/share/icons/hicolor/16x16/apps/brindle.png
     ./usr/share/icons/hicolor/32x32/apps/brindle.png
+    ./usr/share/icons/hicolor/48x48/apps/brindle.png
+    ./usr/share/icons/hicolor/64x64/apps/brindle.png
+    ./usr/share/icons/hicolor/128x128/apps/brindle.png
+    ./usr/share/icons/hicolor/256x256/apps/brindle.png
+    ./usr/share/icons/hicolor/scalable/apps/brindle.svg
     ./usr/share/man/man1/brindle.1.gz
     ./usr/share/man/man1/brindle-batch.1.gz
 )
@@ -567,6 +572,20 @@ for program in brindle brindle-batch; do
         fail "$program is not stripped"
     fi
 done
+for size in 16 32 48 64 128 256; do
+    icon=$scratch/tree/usr/share/icons/hicolor/${size}x$size/apps/brindle.png
+    if [ -f "$icon" ] && file "$icon" | grep -q "PNG image data, $size x $size,"; then
+        pass "the ${size}x$size icon is a PNG of that size"
+    else
+        fail "the ${size}x$size icon is missing or of another size: $(file "$icon" 2>&1)"
+    fi
+done
+svg=$scratch/tree/usr/share/icons/hicolor/scalable/apps/brindle.svg
+if [ -f "$svg" ] && grep -q '<svg[^>]*viewBox=' "$svg"; then
+    pass "the scalable icon is an SVG with a viewBox"
+else
+    fail "the scalable icon is missing or no SVG"
+fi
 changelog=$scratch/tree/usr/share/doc/brindle/changelog.gz
 if [ -f "$changelog" ] && [[ "$(gzip -dc "$changelog" | head -n1)" == "brindle ($version) "* ]]; then
     pass "the changelog's newest entry is version $version"
