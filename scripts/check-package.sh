@@ -231,10 +231,12 @@ manual_checks() {
                 tfail "$page(1) with -T$device: $warnings"
             fi
         done
+        # By its file: a page found by name may come from man's cache of formatted pages, which
+        # the first reading fills for the other locale.
         warnings=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin MANWIDTH=80 \
-            man --warnings "$page" 2>&1 >/dev/null)
-        text=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin MANWIDTH=80 man "$page" 2>/dev/null |
-            col -b)
+            man --warnings -l "/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+        text=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin MANWIDTH=80 \
+            man -l "/usr/share/man/man1/$page.1.gz" 2>/dev/null | col -b)
         # Each Japanese caption gives way to its English gloss: the menu path stays whole.
         if [ -z "$warnings" ] && [[ "$text" == *"Edit > Undo"* ]]; then
             tpass "man $page renders without a locale, without warnings or lost words"
@@ -242,8 +244,9 @@ manual_checks() {
             tfail "man $page without a locale: ${warnings:-the caption Edit > Undo is lost}"
         fi
     done
-    text=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 MANWIDTH=80 man brindle \
-        2>/dev/null | col -b)
+    # col, too, must read UTF-8: in the C locale it drops the Japanese.
+    text=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 MANWIDTH=80 \
+        man -l /usr/share/man/man1/brindle.1.gz 2>/dev/null | LC_ALL=C.UTF-8 col -b)
     if [[ "$text" == *"Edit > Undo ("*")"* ]]; then
         tpass "man brindle under UTF-8 shows the Japanese captions beside their glosses"
     else
