@@ -419,11 +419,8 @@ fi
 
 echo "== building the package in build/package"
 rm -rf build/package
-# Debian's own build flags (hardening, fortify), as a package built by dpkg-buildpackage has.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-quietly cmake --preset package \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+# The preset builds with Debian's own flags (hardening, fortify), as dpkg-buildpackage would.
+quietly cmake --preset package
 quietly cmake --build --preset package
 quietly sh -c 'cd build/package && cpack -G DEB'
 
