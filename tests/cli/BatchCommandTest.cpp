@@ -620,4 +620,41 @@ TEST_F(BatchCommandTest, AJournalWithoutAPlaceIsRefusedClearly) {
     EXPECT_FALSE(QFileInfo::exists(u"/.local/state/Brindle"_s));
 }
 
+// An undo, too, stops after its file when interrupted, and ends by the signal; the next undo
+// completes it.
+TEST_F(BatchCommandTest, AnInterruptedUndoSaysSoAndEndsByItsSignal) {
+    constexpr int kFiles = 50000;
+    for (int i = 0; i < kFiles; ++i)
+        QFile(source.filePath(u"f%1.doc"_s.arg(i, 5, 10, QLatin1Char('0'))))
+            .open(QIODevice::WriteOnly);
+    const QStringList before = source.entries();
+    writeSettings(withHead(u"R"_s));
+    ASSERT_EQ(batch({u"-q"_s, u"--source"_s, source.path(), u"--mode"_s, u"rename"_s}).status, 0);
+    const auto renamed = [&] {
+        return int(QDir(source.path()).entryList({u"R_*"_s}, QDir::Files).size());
+    };
+    ASSERT_EQ(renamed(), kFiles);
+
+    const QString errorFile = state.filePath(u"stderr"_s);
+    const pid_t pid = spawnBatch({u"--undo"_s}, errorFile, state.path());
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    while (renamed() > kFiles - 1000 && ::waitpid(pid, &status, WNOHANG) == 0) QThread::msleep(5);
+    ASSERT_GT(renamed(), 0) << "the undo ended before it could be interrupted";
+    ::kill(pid, SIGINT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGINT);
+    QFile errors(errorFile);
+    ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+    const QString err = QString::fromUtf8(errors.readAll());
+    EXPECT_TRUE(err.startsWith(u"brindle-batch: 元に戻すのを中止しました。"_s))
+        << err.toStdString();
+    EXPECT_GT(renamed(), 0);
+
+    const Result undone = batch({u"--undo"_s});
+    EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
+    EXPECT_EQ(source.entries(), before);
+}
+
 }  // namespace
