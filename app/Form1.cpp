@@ -354,7 +354,11 @@ void Form1::RefreshPreview() {
 }
 
 void Form1::SaveSettings() {
-    saveWindowSettings(values(), m_settingsPath);
+    if (saveWindowSettings(values(), m_settingsPath)) return;
+    // Never silent: a file left root's by one sudo would otherwise lose every later change.
+    m_services.messages.show(
+        {QStringLiteral("設定を保存できませんでした。\n%1").arg(m_settingsPath), MessageButtons::Ok,
+         MessageIcon::Warning, std::nullopt});
 }
 
 void Form1::LoadSettings() {

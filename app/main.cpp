@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/StartOptions.h"
 #include "dialogs/ProgressWindows.h"
 #include "journal/JournalStore.h"
 #include "platform/DateFormats.h"
@@ -15,6 +16,7 @@
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> answered = answerStartOptions(argc, argv)) return *answered;
     QApplication application(argc, argv);
     // Names the fallback folder of the settings file in the user's configuration folder.
     QCoreApplication::setApplicationName(QStringLiteral("Brindle"));

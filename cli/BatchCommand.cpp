@@ -2,8 +2,13 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InterruptYield.h"
+#include "cli/JournalPlace.h"
+#include "cli/StandardStreams.h"
+#include "cli/StoppedRunMessages.h"
 #include "cli/TerminalMessages.h"
 #include "cli/TerminalProgress.h"
+#include "cli/TerminalText.h"
+#include "cli/VerboseJournals.h"
 #include "cli/WindowStartUp.h"
 #include "journal/JournalStore.h"
 #include "journal/UndoRun.h"
@@ -13,7 +18,6 @@
 #include "naming/MediaName.h"
 #include "naming/NameComposition.h"
 #include "naming/SourceTree.h"
-#include "platform/FileNameText.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/ProgramFolder.h"
 
@@ -23,18 +27,12 @@
 
 #include <cstdio>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 enum ExitStatus { kAllDone = 0, kSomeLeft = 1, kNothingDone = 2 };
 
-void writeTo(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
-}
-
 int failWith(const QString& message) {
-    writeTo(stderr, QStringLiteral("brindle-batch: %1\n").arg(message));
+    standardstreams::writeMessage(message);
     return kNothingDone;
 }
 
@@ -55,37 +53,39 @@ QString withoutSeparator(const QString& folder) {
     return folder.size() > 1 && folder.endsWith(kFolderSeparator) ? folder.chopped(1) : folder;
 }
 
-// A name in a line of the plan, in UTF-8 and on one line: a backslash, a tab and a line break
-// are written as \\\\, \\t, \\n and \\r, and a byte of a name that is not UTF-8 as \\xHH.
-QByteArray planField(QString name) {
-    name.replace(u'\\', u"\\\\"_s)
-        .replace(u'\t', u"\\t"_s)
-        .replace(u'\n', u"\\n"_s)
-        .replace(u'\r', u"\\r"_s);
-    return filenametext::toPrintable(name);
-}
-
 class BatchCommand {
 public:
-    explicit BatchCommand(const CommandLine& line) : m_line(line) {}
+    explicit BatchCommand(const CommandLine& line) : m_line(line), m_messages(line.quiet) {}
 
     int run() {
+        const int status = runCommand();
+        const std::optional<QString> failure = standardstreams::outputFailure();
+        if (failure) failWith(QStringLiteral("標準出力に書き込めません（%1）。").arg(*failure));
+        if (m_events.caughtSignal() != 0) m_events.endByCaughtSignal();
+        return failure ? kNothingDone : status;
+    }
+
+private:
+    int runCommand() {
         if (m_line.help) {
-            writeTo(stdout, usageText());
+            standardstreams::writeOutput(usageText().toUtf8());
             return kAllDone;
         }
         if (m_line.version) {
-            writeTo(
-                stdout,
-                QStringLiteral("brindle-batch %1\n").arg(QCoreApplication::applicationVersion()));
+            standardstreams::writeOutput(QStringLiteral("brindle-batch %1\n")
+                                             .arg(QCoreApplication::applicationVersion())
+                                             .toUtf8());
             return kAllDone;
+        }
+        if (m_line.history || m_line.undo || !m_line.dryRun) {
+            if (const std::optional<QString> problem = journalPlaceProblem(m_journalFolder))
+                return failWith(*problem);
         }
         if (m_line.history) return showHistory();
         if (m_line.undo) return undo();
         return planAndRun();
     }
 
-private:
     int showHistory() {
         for (const JournalRun& run : m_journals.runs()) {
             if (run.undone()) continue;
@@ -93,13 +93,13 @@ private:
             const QString destination = run.destinationFolders.isEmpty()
                                             ? run.sourceFolder
                                             : run.destinationFolders.first();
-            writeTo(stdout,
-                    QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
-                        .arg(run.id, run.started.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
-                             run.mode == NameMode::Rename ? QStringLiteral("rename")
-                                                          : QStringLiteral("dummy"))
-                        .arg(run.stepCount)
-                        .arg(withoutSeparator(run.sourceFolder), withoutSeparator(destination)));
+            standardstreams::writeOutput(
+                QByteArray(terminaltext::field(run.id) + '\t' +
+                           run.started.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() +
+                           '\t' + (run.mode == NameMode::Rename ? "rename" : "dummy") + '\t' +
+                           QByteArray::number(run.stepCount) + '\t' +
+                           terminaltext::field(withoutSeparator(run.sourceFolder)) + '\t' +
+                           terminaltext::field(withoutSeparator(destination)) + '\n'));
         }
         return kAllDone;
     }
@@ -118,6 +118,7 @@ private:
             return failWith(
                 QStringLiteral("この実行はもう元に戻してあります: %1").arg(journal->id));
         UndoRun undo(UndoServices{m_progress, m_messages, m_events, m_files, m_journals});
+        m_events.arm();
         m_events.onInterrupt([&undo] { undo.requestStop(); });
         return exitStatusOf(undo.run(journal->id));
     }
@@ -126,10 +127,11 @@ private:
     std::optional<FormValues> values() {
         const QString path = m_line.settingsFile.value_or(settingsFilePath());
         const QFileInfo file(path);
-        // The window's own file may not exist yet; one that was named must.
+        // The window's own file may not exist yet; one that was named must. An empty one, such
+        // as /dev/null, holds the defaults.
         if (m_line.settingsFile || file.exists()) {
             QFile readable(path);
-            if (!file.isFile() || !readable.open(QIODevice::ReadOnly)) {
+            if (file.isDir() || !readable.open(QIODevice::ReadOnly)) {
                 failWith(QStringLiteral("設定ファイルを読めません: %1").arg(path));
                 return std::nullopt;
             }
@@ -171,8 +173,9 @@ private:
             gatherSource(m_files, form, mode, m_dateFormats, &error, &unread);
         // A sub-folder that cannot be read is named; the rest goes on.
         for (const UnreadFolder& folder : unread)
-            writeTo(stderr, QStringLiteral("brindle-batch: フォルダを読めません（%1）: %2\n")
-                                .arg(BatchReport::reason(folder.error), folder.folder));
+            standardstreams::writeMessage(
+                QStringLiteral("フォルダを読めません（%1）: %2")
+                    .arg(BatchReport::reason(folder.error), folder.folder));
         if (error != FileError::None)
             return failWith(QStringLiteral("%1フォルダを開けません（%2）: %3")
                                 .arg(sourceWord,
@@ -189,8 +192,13 @@ private:
                      readDestination(m_files, destinationFolder, form.sourceFolder), m_files);
         if (m_line.dryRun) return printPlan(plan, listing);
 
-        BatchRun run(
-            BatchServices{m_progress, m_messages, m_events, m_files, m_journals, m_dateFormats});
+        StoppedRunMessages messages(m_messages, m_events, m_progress, mode);
+        std::optional<VerboseJournals> verbose;
+        if (m_line.verbose) verbose.emplace(m_journals, plan, listing);
+        BatchRun run(BatchServices{m_progress, messages, m_events, m_files,
+                                   verbose ? static_cast<RunJournals&>(*verbose) : m_journals,
+                                   m_dateFormats});
+        m_events.arm();
         m_events.onInterrupt([&run] { run.requestStop(); });
         return exitStatusOf(run.runPlan(plan, listing, content));
     }
@@ -200,19 +208,21 @@ private:
         bool problems = false;
         for (const PlanRow& row : plan.rows) {
             const QString& folder = listing[row.file].folder;
-            lines += planField(folder + listing[row.file].name) + '\t' +
-                     planField(row.target.isEmpty() ? QString() : folder + row.target) + '\t' +
-                     QByteArrayView(verdictCode(row.verdict)) + '\n';
+            lines += terminaltext::field(QString(folder + listing[row.file].name)) + '\t' +
+                     terminaltext::field(row.target.isEmpty() ? QString()
+                                                              : QString(folder + row.target)) +
+                     '\t' + QByteArrayView(verdictCode(row.verdict)) + '\n';
             problems = problems || isProblem(row);
         }
-        std::fwrite(lines.constData(), 1, size_t(lines.size()), stdout);
-        writeTo(stderr, planSummary(plan) + u'\n');
+        standardstreams::writeOutput(lines);
+        if (problems || !m_line.quiet) standardstreams::writeMessage(planSummary(plan));
         return problems ? kSomeLeft : kAllDone;
     }
 
     const CommandLine& m_line;
     PosixFileSystem m_files;
-    JournalStore m_journals{JournalStore::defaultFolder()};
+    const QString m_journalFolder = JournalStore::defaultFolder();
+    JournalStore m_journals{m_journalFolder};
     TerminalProgress m_progress;
     TerminalMessages m_messages;
     InterruptYield m_events;
@@ -222,12 +232,19 @@ private:
 }  // namespace
 
 int runBatchCommand(const QStringList& arguments) {
+    // An empty "$@" in a script must not run the saved settings on the window's last folder.
+    if (arguments.isEmpty()) {
+        standardstreams::writeMessage(QStringLiteral("何をするかを指定してください。"));
+        const QByteArray usage = usageText().toUtf8();
+        std::fwrite(usage.constData(), 1, size_t(usage.size()), stderr);
+        return kNothingDone;
+    }
     QString error;
     const std::optional<CommandLine> line = parseCommandLine(arguments, &error);
     if (!line) {
-        writeTo(stderr, QStringLiteral(
-                            "brindle-batch: %1\n詳しくは brindle-batch --help を見てください。\n")
-                            .arg(error));
+        standardstreams::writeMessage(error);
+        standardstreams::writeMessage(
+            QStringLiteral("詳しくは brindle-batch --help を見てください。"));
         return kNothingDone;
     }
     return BatchCommand(*line).run();

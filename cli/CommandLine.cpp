@@ -1,5 +1,9 @@
 #include "cli/CommandLine.h"
 
+#include <array>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Splits "--name=value" into its name and value; a plain "--name" has no value.
@@ -14,6 +18,62 @@ Argument split(const QString& argument) {
     return {argument.left(equals), argument.mid(equals + 1)};
 }
 
+// The long name of a short flag, or an empty text for a letter that is none.
+QString longFlag(QChar letter) {
+    switch (letter.unicode()) {
+        case u'h':
+            return u"--help"_s;
+        case u'V':
+            return u"--version"_s;
+        case u'n':
+            return u"--dry-run"_s;
+        case u'q':
+            return u"--quiet"_s;
+        case u'v':
+            return u"--verbose"_s;
+        default:
+            return {};
+    }
+}
+
+// Sets the flag of a long option; false when name is no flag of ours.
+bool setFlag(CommandLine& line, const QString& name) {
+    const std::array<std::pair<const char16_t*, bool CommandLine::*>, 9> flags = {{
+        {u"--dry-run", &CommandLine::dryRun},
+        {u"--recursive", &CommandLine::recursive},
+        {u"--keep-extension", &CommandLine::keepExtension},
+        {u"--media-from-label", &CommandLine::mediaFromLabel},
+        {u"--history", &CommandLine::history},
+        {u"--quiet", &CommandLine::quiet},
+        {u"--verbose", &CommandLine::verbose},
+        {u"--help", &CommandLine::help},
+        {u"--version", &CommandLine::version},
+    }};
+    for (const auto& [flag, member] : flags) {
+        if (name == flag) {
+            line.*member = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first option given that the command in line does not use, if any.
+std::optional<QString> unusedOption(const CommandLine& line) {
+    if (!line.undo && !line.history) return std::nullopt;
+    if (line.settingsFile) return u"--settings"_s;
+    if (line.sourceFolder) return u"--source"_s;
+    if (line.destinationFolder) return u"--destination"_s;
+    if (line.mode) return u"--mode"_s;
+    if (line.recursive) return u"--recursive"_s;
+    if (!line.excludedFolders.isEmpty()) return u"--exclude"_s;
+    if (line.keepExtension) return u"--keep-extension"_s;
+    if (line.mediaFromLabel) return u"--media-from-label"_s;
+    if (line.verbose) return u"--verbose"_s;
+    if (line.history && line.quiet) return u"--quiet"_s;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QString* error) {
@@ -23,7 +83,20 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
         return std::nullopt;
     };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const Argument argument = split(arguments[i]);
+        const QString& given = arguments[i];
+        if (given == u"--") {
+            if (i + 1 < arguments.size())
+                return fail(QStringLiteral("余分な引数です: %1").arg(arguments[i + 1]));
+            break;
+        }
+        if (given.size() > 1 && given.startsWith(u'-') && !given.startsWith(u"--")) {
+            for (const QChar letter : QStringView(given).mid(1)) {
+                if (!setFlag(line, longFlag(letter)))
+                    return fail(QStringLiteral("知らないオプションです: -%1").arg(letter));
+            }
+            continue;
+        }
+        const Argument argument = split(given);
         const QString& name = argument.name;
         // The value of an option that needs one: after "=", or the next argument.
         const auto takeValue = [&]() -> std::optional<QString> {
@@ -51,68 +124,75 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
             }
             continue;
         }
-        const bool flag = !argument.value.has_value();
         if (name == u"--undo") {
             line.undo = true;
+            // The ID is optional, so only a next argument that is no option is taken for it.
             if (argument.value)
                 line.undoId = *argument.value;
-            else if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(u"--"))
+            else if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-'))
                 line.undoId = arguments[++i];
+            else
+                continue;
+            // An empty ID is a variable left unset, not a wish for the newest run.
+            if (line.undoId.isEmpty()) return fail(QStringLiteral("--undo の ID が空です。"));
             continue;
         }
-        if (flag && name == u"--dry-run") {
-            line.dryRun = true;
-        } else if (flag && name == u"--history") {
-            line.history = true;
-        } else if (flag && name == u"--help") {
-            line.help = true;
-        } else if (flag && name == u"--version") {
-            line.version = true;
-        } else if (flag && name == u"--recursive") {
-            line.recursive = true;
-        } else if (flag && name == u"--keep-extension") {
-            line.keepExtension = true;
-        } else if (flag && name == u"--media-from-label") {
-            line.mediaFromLabel = true;
-        } else if (name.startsWith(u"--")) {
-            return fail(QStringLiteral("知らないオプションです: %1").arg(arguments[i]));
-        } else {
-            return fail(QStringLiteral("余分な引数です: %1").arg(arguments[i]));
+        CommandLine flagged = line;
+        if (setFlag(flagged, name)) {
+            if (argument.value) return fail(QStringLiteral("%1 は値を取りません。").arg(name));
+            line = flagged;
+            continue;
         }
+        if (name.startsWith(u'-') && name.size() > 1)
+            return fail(QStringLiteral("知らないオプションです: %1").arg(given));
+        return fail(QStringLiteral("余分な引数です: %1").arg(given));
     }
+    if (line.help || line.version) return line;
     if (int(line.undo) + int(line.history) + int(line.dryRun) > 1)
         return fail(QStringLiteral("--dry-run、--undo、--history は一つだけ指定してください。"));
+    if (line.quiet && line.verbose)
+        return fail(QStringLiteral("--quiet と --verbose は一緒に使えません。"));
+    if (const std::optional<QString> option = unusedOption(line))
+        return fail(QStringLiteral("%1 は %2 と一緒には使えません。")
+                        .arg(*option, line.undo ? u"--undo"_s : u"--history"_s));
     return line;
 }
 
 QString usageText() {
     return QStringLiteral(
-        "使い方: brindle-batch [--settings FILE] [--source DIR] [--destination DIR] "
-        "[--mode dummy|rename]\n"
-        "                     [--recursive] [--exclude GLOB]... [--keep-extension]\n"
-        "                     [--media-from-label]\n"
-        "                     [--dry-run] [--undo [ID]] [--history] [--help] [--version]\n"
+        "使い方: brindle-batch [-n] [-q | -v] [--settings FILE] [--source DIR]\n"
+        "                      [--destination DIR] [--mode dummy|rename]\n"
+        "                      [--recursive] [--exclude GLOB]... [--keep-extension]\n"
+        "                      [--media-from-label]\n"
+        "        brindle-batch --history\n"
+        "        brindle-batch [-q] --undo [ID]\n"
+        "        brindle-batch -h | -V\n"
         "\n"
-        "ウィンドウと同じ設定ファイルと規則で、ダミー作成またはリネームを実行します。\n"
-        "実行はウィンドウと同じく記録され、ウィンドウからも元に戻せます。\n"
+        "ウィンドウと同じ設定ファイルと規則で、ダミー作成またはリネームを\n"
+        "実行します。実行は記録され、ウィンドウからも元に戻せます。\n"
         "\n"
-        "  --settings FILE      設定ファイル FILE を読みます（既定はウィンドウの設定ファイル）。"
-        "書き換えはしません\n"
-        "  --source DIR         作成元（リネーム元）フォルダを DIR にします（この実行だけ）\n"
-        "  --destination DIR    保存先フォルダを DIR にします（この実行だけ）\n"
-        "  --mode dummy|rename  ダミー作成かリネームかを選びます（この実行だけ）\n"
-        "  --recursive          サブフォルダのファイルも、同じフォルダ構成で扱います\n"
-        "  --exclude GLOB       名前が GLOB に合うサブフォルダを除きます（繰り返せます）\n"
-        "  --keep-extension     ダミーの名前に元の拡張子を残します（IMG_0001.JPG.txt）\n"
-        "  --media-from-label   媒体名に作成元のボリューム名を使います（ないときは設定の媒体名）\n"
-        "  --dry-run            何も変更せず、計画を 1 ファイル 1 行で標準出力に書きます\n"
+        "  --settings FILE      設定ファイル FILE を読みます（書き換えません）\n"
+        "  --source DIR         作成元（リネーム元）フォルダ（この実行だけ）\n"
+        "  --destination DIR    保存先フォルダ（この実行だけ）\n"
+        "  --mode dummy|rename  ダミー作成かリネームか（この実行だけ）\n"
+        "  --recursive          サブフォルダも同じフォルダ構成で扱います\n"
+        "  --exclude GLOB       GLOB に合う名前のサブフォルダを除きます\n"
+        "  --keep-extension     ダミーの名前に元の拡張子を残します\n"
+        "  --media-from-label   媒体名に作成元のボリューム名を使います\n"
+        "  -n, --dry-run        何も変更せず、計画を 1 ファイル 1 行で書きます\n"
         "                       （元の名前、新しい名前、判定をタブで区切ります）\n"
-        "  --undo [ID]          まだ元に戻していない最後の実行、または ID の実行を元に戻します\n"
-        "  --history            元に戻せる実行を新しい順に書きます\n"
-        "  --help               この説明を表示します\n"
-        "  --version            版を表示します\n"
+        "  -q, --quiet          すべて完了したときは何も書きません\n"
+        "  -v, --verbose        処理したファイルを 1 行ずつ標準出力に書きます\n"
+        "      --history        元に戻せる実行を新しい順に書きます\n"
+        "      --undo [ID]      最後の実行、または ID の実行を元に戻します\n"
+        "  -h, --help           この説明を書きます\n"
+        "  -V, --version        版を書きます\n"
+        "  --                   オプションの終わり\n"
         "\n"
-        "終了コード: 0 すべて完了（--dry-run: 問題のある行なし）、1 失敗またはスキップあり"
-        "（--dry-run: 問題のある行あり）、2 何もしていません（使い方の誤り、読めない設定ファイルや"
-        "フォルダ、空のフォルダ欄、モードの指定なし）\n");
+        "終了コード:\n"
+        "  0    すべて完了（--dry-run: 問題のある行なし）\n"
+        "  1    失敗またはスキップあり（--dry-run: 問題のある行あり）\n"
+        "  2    何もしていません（使い方の誤り、読めない設定ファイルやフォルダ、\n"
+        "       空のフォルダ欄、モードの指定なし）、または標準出力に書けません\n"
+        "  130  Ctrl+C で中止（シグナルで終わります。SIGTERM では 143）\n");
 }

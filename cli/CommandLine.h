@@ -21,14 +21,18 @@ struct CommandLine {
     bool dryRun = false;
     bool history = false;
     bool undo = false;
-    QString undoId;  // empty: the newest run not undone yet
+    QString undoId;        // empty: the newest run not undone yet
+    bool quiet = false;    // nothing on standard error when all went well
+    bool verbose = false;  // a line on standard output for every file done
     bool help = false;
     bool version = false;
 };
 
-// Reads the arguments that follow the program's name. Options take their value as the next
-// argument or after "=". Gives nothing and sets error, naming what was wrong, on bad usage.
+// Reads the arguments that follow the program's name. Long options take their value as the
+// next argument or after "="; short ones are flags and can be given together ("-nq"). "--" ends
+// the options. Gives nothing and sets error, naming what was wrong, on bad usage, which
+// includes an option that the command given does not use.
 std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QString* error);
 
-// The usage text of --help.
+// The usage text of --help; every line fits 80 columns of a terminal.
 QString usageText();

@@ -1,9 +1,9 @@
 #include "cli/TerminalMessages.h"
 
-#include <cstdio>
+#include "cli/StandardStreams.h"
 
 MessageAnswer TerminalMessages::show(const MessageRequest& request) {
-    std::fputs((request.text + u'\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
+    if (!m_quiet || request.icon != MessageIcon::Information)
+        standardstreams::writeMessage(request.text);
     return request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }

@@ -15,30 +15,41 @@ constexpr qint64 kRedrawMilliseconds = 100;
 
 class TerminalBar : public ProgressWindow {
 public:
-    explicit TerminalBar(NameMode mode)
+    TerminalBar(NameMode mode, bool drawn, TerminalProgress::Reached& reached)
         : m_caption(mode == NameMode::Rename ? QStringLiteral("リネーム中")
-                                             : QStringLiteral("ダミー作成中")) {}
+                                             : QStringLiteral("ダミー作成中")),
+          m_drawn(drawn),
+          m_reached(reached) {
+        m_reached = {};
+    }
     ~TerminalBar() override { close(); }
 
-    void setMaximum(int maximum) override { m_maximum = maximum; }
+    void setMaximum(int maximum) override {
+        m_maximum = maximum;
+        m_reached.total = qint64(maximum) + 1;
+    }
     void show() override {
         m_shown = true;
+        m_reached.shown = true;
         m_sinceDrawn.start();
         draw();
     }
     void setValue(int value) override {
         m_value = value;
+        m_reached.processed = qint64(value) + 1;
         if (m_shown && m_sinceDrawn.elapsed() >= kRedrawMilliseconds) draw();
     }
     void close() override {
         if (!m_shown) return;
         m_shown = false;
+        if (!m_drawn) return;
         std::fputs("\r\033[K", stderr);
         std::fflush(stderr);
     }
 
 private:
     void draw() {
+        if (!m_drawn) return;
         const qint64 total = qint64(m_maximum) + 1;
         const qint64 done = m_value < 0 ? 0 : qint64(m_value) + 1;
         const int filled = total > 0 ? int(done * kBarWidth / total) : kBarWidth;
@@ -53,23 +64,16 @@ private:
     }
 
     QString m_caption;
+    bool m_drawn;
+    TerminalProgress::Reached& m_reached;
     int m_maximum = 0;
     int m_value = -1;
     bool m_shown = false;
     QElapsedTimer m_sinceDrawn;
 };
 
-class NoBar : public ProgressWindow {
-public:
-    void setMaximum(int) override {}
-    void show() override {}
-    void setValue(int) override {}
-    void close() override {}
-};
-
 }  // namespace
 
 std::unique_ptr<ProgressWindow> TerminalProgress::open(NameMode mode, std::function<void()>) {
-    if (!standardErrorIsTerminal()) return std::make_unique<NoBar>();
-    return std::make_unique<TerminalBar>(mode);
+    return std::make_unique<TerminalBar>(mode, standardErrorIsTerminal(), m_reached);
 }

@@ -29,3 +29,23 @@ function(brindle_add_fuzz_target name library source)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# Debian's build flags, as dpkg-buildpackage gives them to a package build: fortified functions,
+# stack protector, read-only relocations bound at start, position-independent executables.
+# Off by default; the package preset turns it on, so that the .deb is hardened however built.
+option(BRINDLE_DEBIAN_BUILD_FLAGS "Build with the flags of dpkg-buildflags (hardening=+all)" OFF)
+if(BRINDLE_DEBIAN_BUILD_FLAGS)
+    find_program(BRINDLE_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+    foreach(flags CPPFLAGS CXXFLAGS LDFLAGS)
+        execute_process(
+            COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                    ${BRINDLE_DPKG_BUILDFLAGS} --get ${flags}
+            OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        separate_arguments(value UNIX_COMMAND "${value}")
+        if(flags STREQUAL LDFLAGS)
+            target_link_options(brindle_common INTERFACE ${value})
+        else()
+            target_compile_options(brindle_common INTERFACE ${value})
+        endif()
+    endforeach()
+endif()

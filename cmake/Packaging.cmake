@@ -37,11 +37,16 @@ set(CPACK_STRIP_FILES ON)
 # X11 platform plugin too: in Debian 12 libqxcb.so ships in libqt6gui6 itself (qt6-qpa-plugins
 # holds only the VNC one), and libQt6Gui links it in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the linker cannot see: the Wayland platform plugin (without it Qt falls back to X11
-# through XWayland), an input method with a Qt 6 front end for typing Japanese (IBus's plugin
-# is in libqt6gui6), Japanese fonts and Qt's Japanese translations for the standard dialogs.
+# What the linker cannot see. Japanese fonts are needed: without one every label of the window
+# is a row of boxes. CPack adds the libraries that dpkg-shlibdeps finds to this field.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-japanese-gothic | fonts-ipafont-gothic")
+# Worth having: a whole input method for typing Japanese, Fcitx 5 with Mozc and its Qt 6 front
+# end or IBus with Mozc (IBus's Qt plugin is in libqt6gui6); Debian's fields have no "and"
+# inside an "or", so (A and B) or C is written (A or C), (B or C). Then the Wayland platform
+# plugin (without it Qt falls back to X11 through XWayland) and Qt's Japanese translations for
+# the standard dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fcitx5-frontend-qt6 | ibus, qt6-wayland, fonts-noto-cjk | fonts-japanese-gothic, qt6-translations-l10n")
+    "fcitx5-mozc | ibus-mozc, fcitx5-frontend-qt6 | ibus-mozc, qt6-wayland, qt6-translations-l10n")
 
 # Refuses a package that picked up files of the test suite, the benchmark or the fuzz targets,
 # or whose programs are built with sanitizers or fuzzer instrumentation.

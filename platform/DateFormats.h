@@ -17,5 +17,7 @@ struct DateFormats {
 // What a Japanese desktop shows: 2002/05/20, 9:15:00, 2002年5月20日 and 9:15.
 DateFormats japaneseDateFormats();
 
-// The formats of the system locale (LC_TIME); the Japanese locale gives japaneseDateFormats().
+// The system's formats, which are those of a Japanese desktop whatever the process's locale:
+// names made from a terminal, cron or ssh, where LANG is C or English, must be the names the
+// window makes on a Japanese desktop.
 DateFormats systemDateFormats();

@@ -154,6 +154,19 @@ installed_checks() {
         fi
     done
 
+    # Installed also without recommends, since Depends names it.
+    local font found_font=""
+    for font in fonts-noto-cjk fonts-japanese-gothic fonts-ipafont-gothic; do
+        dpkg-query -W -f='${Status}' "$font" 2>/dev/null | grep -q "install ok installed" &&
+            found_font=$font
+    done
+    if [ -n "$found_font" ] || dpkg-query -W -f='${Provides}\n' 2>/dev/null |
+        grep -qw fonts-japanese-gothic; then
+        tpass "a Japanese font is installed${found_font:+ ($found_font)}"
+    else
+        tfail "no Japanese font was installed: the window's labels would be boxes"
+    fi
+
     local page
     for page in brindle.1.gz brindle-batch.1.gz; do
         if dpkg -L brindle | grep -qx "/usr/share/man/man1/$page"; then
@@ -203,6 +216,44 @@ installed_checks() {
 
 # Runs the programs: brindle-batch over a small fixture, and the window from its desktop
 # entry under Xvfb. As root they run as nobody, the way a desktop user would run them.
+# The installed manual pages, as a user without a locale reads them (man picks the ASCII
+# device) and as one with UTF-8 does: no troff warning, and no caption lost. Needs man-db.
+manual_checks() {
+    tpass() { printf 'PASS: %s\n' "$*"; }
+    tfail() { printf 'FAIL: %s\n' "$*"; }
+    local page device warnings text
+    for page in brindle brindle-batch; do
+        for device in ascii utf8; do
+            warnings=$(zcat "/usr/share/man/man1/$page.1.gz" | groff -man -T"$device" -ww -z 2>&1)
+            if [ -z "$warnings" ]; then
+                tpass "$page(1) renders with -T$device without warnings"
+            else
+                tfail "$page(1) with -T$device: $warnings"
+            fi
+        done
+        # By its file: a page found by name may come from man's cache of formatted pages, which
+        # the first reading fills for the other locale.
+        warnings=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin MANWIDTH=80 \
+            man --warnings -l "/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+        text=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin MANWIDTH=80 \
+            man -l "/usr/share/man/man1/$page.1.gz" 2>/dev/null | col -b)
+        # Each Japanese caption gives way to its English gloss: the menu path stays whole.
+        if [ -z "$warnings" ] && [[ "$text" == *"Edit > Undo"* ]]; then
+            tpass "man $page renders without a locale, without warnings or lost words"
+        else
+            tfail "man $page without a locale: ${warnings:-the caption Edit > Undo is lost}"
+        fi
+    done
+    # col, too, must read UTF-8: in the C locale it drops the Japanese.
+    text=$(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 MANWIDTH=80 \
+        man -l /usr/share/man/man1/brindle.1.gz 2>/dev/null | LC_ALL=C.UTF-8 col -b)
+    if [[ "$text" == *"Edit > Undo ("*")"* ]]; then
+        tpass "man brindle under UTF-8 shows the Japanese captions beside their glosses"
+    else
+        tfail "man brindle under UTF-8 lacks the Japanese captions"
+    fi
+}
+
 running_checks() {
     local version=$1
     tpass() { printf 'PASS: %s\n' "$*"; }
@@ -361,18 +412,15 @@ quietly() {
 
 # --- Build the package ---------------------------------------------------------------------
 if ! need g++ cmake ninja-build pkg-config qt6-base-dev dpkg-dev file gzip groff-base \
-    desktop-file-utils; then
+    desktop-file-utils lintian; then
     fail "the packages for building could not be installed (needs root or sudo)"
     exit 1
 fi
 
 echo "== building the package in build/package"
 rm -rf build/package
-# Debian's own build flags (hardening, fortify), as a package built by dpkg-buildpackage has.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-quietly cmake --preset package \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+# The preset builds with Debian's own flags (hardening, fortify), as dpkg-buildpackage would.
+quietly cmake --preset package
 quietly cmake --build --preset package
 quietly sh -c 'cd build/package && cpack -G DEB'
 
@@ -427,10 +475,25 @@ if [ -n "$xcb_package" ]; then
 else
     fail "cannot tell which package ships libqxcb.so (dpkg -S)"
 fi
-if [[ "$(field Recommends)" == *"fcitx5-frontend-qt6 | ibus"* ]]; then
-    pass "Recommends: $(field Recommends)"
+# Without a Japanese font every label is a box: a font is a dependency, not a recommendation.
+fonts="fonts-noto-cjk | fonts-japanese-gothic | fonts-ipafont-gothic"
+if [[ ", $depends," == *", $fonts,"* ]]; then
+    pass "Depends names $fonts"
 else
-    fail "Recommends lacks fcitx5-frontend-qt6 | ibus: $(field Recommends)"
+    fail "Depends lacks $fonts: $depends"
+fi
+# A whole input method, not only a front end: Fcitx 5 with Mozc and its Qt 6 front end, or
+# IBus with Mozc.
+recommended=$(field Recommends)
+for group in "fcitx5-mozc | ibus-mozc" "fcitx5-frontend-qt6 | ibus-mozc"; do
+    if [[ ", $recommended," == *", $group,"* ]]; then
+        pass "Recommends names $group"
+    else
+        fail "Recommends lacks $group: $recommended"
+    fi
+done
+if [[ "$recommended" == *fonts-* ]]; then
+    fail "Recommends still names fonts, which Depends must: $recommended"
 fi
 
 # Exactly these files, so that nothing of the tests, the benchmark or the fuzz targets slips in.
@@ -438,8 +501,15 @@ expected_files=(
     ./usr/bin/brindle
     ./usr/bin/brindle-batch
     ./usr/share/applications/brindle.desktop
+    ./usr/share/doc/brindle/changelog.gz
+    ./usr/share/doc/brindle/copyright
     ./usr/share/icons/hicolor/16x16/apps/brindle.png
     ./usr/share/icons/hicolor/32x32/apps/brindle.png
+    ./usr/share/icons/hicolor/48x48/apps/brindle.png
+    ./usr/share/icons/hicolor/64x64/apps/brindle.png
+    ./usr/share/icons/hicolor/128x128/apps/brindle.png
+    ./usr/share/icons/hicolor/256x256/apps/brindle.png
+    ./usr/share/icons/hicolor/scalable/apps/brindle.svg
     ./usr/share/man/man1/brindle.1.gz
     ./usr/share/man/man1/brindle-batch.1.gz
 )
@@ -463,6 +533,7 @@ for page in brindle.1.gz brindle-batch.1.gz; do
     path=$scratch/tree/usr/share/man/man1/$page
     [ -f "$path" ] || continue
     warnings=$(gzip -dc "$path" | groff -man -Tutf8 -ww -z 2>&1) || warnings="groff failed: $warnings"
+    warnings+=$(gzip -dc "$path" | groff -man -Tascii -ww -z 2>&1) || warnings+=" (groff -Tascii)"
     if command -v mandoc >/dev/null; then
         warnings+=$(gzip -dc "$path" | mandoc -Tlint -W warning 2>&1) || warnings+=" (mandoc)"
     fi
@@ -501,9 +572,33 @@ for program in brindle brindle-batch; do
         fail "$program is not stripped"
     fi
 done
-if command -v lintian >/dev/null; then
-    echo "== lintian (for information)"
-    lintian "$deb" 2>&1 | grep -v 'running with root privileges' || true
+for size in 16 32 48 64 128 256; do
+    icon=$scratch/tree/usr/share/icons/hicolor/${size}x$size/apps/brindle.png
+    if [ -f "$icon" ] && file "$icon" | grep -q "PNG image data, $size x $size,"; then
+        pass "the ${size}x$size icon is a PNG of that size"
+    else
+        fail "the ${size}x$size icon is missing or of another size: $(file "$icon" 2>&1)"
+    fi
+done
+svg=$scratch/tree/usr/share/icons/hicolor/scalable/apps/brindle.svg
+if [ -f "$svg" ] && grep -q '<svg[^>]*viewBox=' "$svg"; then
+    pass "the scalable icon is an SVG with a viewBox"
+else
+    fail "the scalable icon is missing or no SVG"
+fi
+changelog=$scratch/tree/usr/share/doc/brindle/changelog.gz
+if [ -f "$changelog" ] && [[ "$(gzip -dc "$changelog" | head -n1)" == "brindle ($version) "* ]]; then
+    pass "the changelog's newest entry is version $version"
+else
+    fail "the changelog's newest entry is not version $version"
+fi
+echo "== lintian"
+report=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+[ -z "$report" ] || echo "$report"
+if grep -qE '^[EW]: ' <<<"$report"; then
+    fail "lintian reports errors or warnings"
+else
+    pass "lintian reports no error or warning"
 fi
 
 # --- Install it ---------------------------------------------------------------------------
@@ -589,9 +684,12 @@ if [ "$target" = root ]; then
     fi
     in_root bash -c "$(declare -f installed_checks); installed_checks $recommends" | tee "$log" || true
     count_failures "$log"
-    echo "== installing the test tools in the root: xvfb xauth x11-utils"
-    if in_root apt-get install -y -q --no-install-recommends xvfb xauth x11-utils >"$log" 2>&1; then
+    echo "== installing the test tools in the root: xvfb xauth x11-utils man-db"
+    if in_root apt-get install -y -q --no-install-recommends xvfb xauth x11-utils man-db \
+        >"$log" 2>&1; then
         in_root bash -c "$(declare -f running_checks); running_checks $version" | tee "$log" || true
+        count_failures "$log"
+        in_root bash -c "$(declare -f manual_checks); manual_checks" | tee "$log" || true
         count_failures "$log"
     else
         tail -n 30 "$log"
@@ -613,8 +711,10 @@ else
     fi
     bash -c "$(declare -f installed_checks); installed_checks $recommends" | tee "$log" || true
     count_failures "$log"
-    if need xvfb xauth x11-utils; then
+    if need xvfb xauth x11-utils man-db; then
         bash -c "$(declare -f running_checks); running_checks $version" | tee "$log" || true
+        count_failures "$log"
+        bash -c "$(declare -f manual_checks); manual_checks" | tee "$log" || true
         count_failures "$log"
     else
         fail "the test tools (xvfb xauth x11-utils) could not be installed here"

@@ -1,5 +1,6 @@
 #include "settings/ProfileFile.h"
 
+#include "platform/FileOwner.h"
 #include "settings/AsciiCase.h"
 #include "settings/IniValue.h"
 
@@ -102,15 +103,24 @@ ProfileFile ProfileFile::fromBytes(const QByteArray& bytes) {
         return at < size && encoding.unitAt(bytes, at) == c;
     };
     // CR and LF are never part of another character, so lines split on their code units.
+    QByteArray onlyEnd;  // the one line end of every line so far
+    bool mixedEnds = false;
     while (start < size) {
         const qsizetype stop = encoding.lineBreak(lines, start);
         qsizetype next = stop;
         if (next < size)
             next += isUnit(next, u'\r') && isUnit(next + unit, u'\n') ? 2 * unit : unit;
-        file.m_lines.append(
-            file.makeLine(bytes.sliced(start, stop - start), bytes.sliced(stop, next - stop)));
+        Line line =
+            file.makeLine(bytes.sliced(start, stop - start), bytes.sliced(stop, next - stop));
+        if (!line.end.isEmpty()) {
+            mixedEnds = mixedEnds || (!onlyEnd.isEmpty() && onlyEnd != line.end);
+            onlyEnd = line.end;
+        }
+        file.m_lines.append(std::move(line));
         start = next;
     }
+    // Added lines end as the file's own do: an editor on Linux writes LF alone.
+    if (!mixedEnds) file.m_lineEnd = onlyEnd;
     return file;
 }
 
@@ -147,7 +157,8 @@ bool ProfileFile::setValue(QStringView sectionName, QStringView keyName, QString
 
     const QString text = TrimAtNul(value.toString());
     const QByteArray valueBytes = m_encoding.encode(lineForm(text));
-    const QByteArray crLf = m_encoding.encode(u"\r\n");
+    // CR LF, as Windows writes, unless every line of the file ends alike in another way.
+    const QByteArray crLf = m_lineEnd.isEmpty() ? m_encoding.encode(u"\r\n") : m_lineEnd;
     const auto keyLine = [&] {
         return makeLine(m_encoding.encode(QString(key + u'=')) + valueBytes, crLf);
     };
@@ -201,13 +212,18 @@ bool ProfileFile::save(const QString& path) const {
     // Windows refuses to write a read-only profile file, and so do we, also when running as
     // root, whom access checks let write anything.
     if (old.exists() && !mode.testFlag(QFileDevice::WriteOwner)) return false;
+    const QByteArray bytes = toBytes();
+    // A file the reader would refuse would lose every setting at the next start.
+    if (bytes.size() > maxFileSize) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (old.exists() && !file.setPermissions(mode)) {
+    // The new file is the writer's: one sudo must not make the owner's file root's, and a file
+    // that cannot stay its owner's (another user's in a shared folder) is not replaced.
+    if (old.exists() && (!file.setPermissions(mode) ||
+                         !setFileOwner(int(file.handle()), old.ownerId(), old.groupId()))) {
         file.cancelWriting();
         return false;
     }
-    const QByteArray bytes = toBytes();
     // The explicit flush matters: commit() renames the temporary file into place even when
     // its own final flush wrote the buffer only in part (a full disk), leaving a torn file.
     if (file.write(bytes) != bytes.size() || !file.flush()) {

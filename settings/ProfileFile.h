@@ -10,11 +10,12 @@
 #include <optional>
 
 // A profile (INI) file held in memory as its lines, read and written as the Windows profile
-// functions do: code page 932 text, or UTF-8 or UTF-16 after a byte-order mark, kept in the
-// file's own encoding; sections and keys matched without regard to ASCII letter case; blanks
-// (space, tab, vertical tab, form feed, the end-of-file mark 0x1A) around names and values
-// ignored; one pair of enclosing quotation marks stripped from a value. A change rewrites one
-// line or adds lines; every other line keeps its bytes and its line end.
+// functions do: code page 932 text, or UTF-8 or UTF-16 after a byte-order mark, or UTF-8
+// without one (see ProfileEncoding.h), kept in the file's own encoding; sections and keys matched
+// without regard to ASCII letter case; blanks (space, tab, vertical tab, form feed, the end-of-file
+// mark 0x1A) around names and values ignored; one pair of enclosing quotation marks stripped from a
+// value. A change rewrites one line or adds lines; every other line keeps its bytes and its line
+// end. Added lines end with CR LF, or with LF or CR when every line of the file ends so.
 //
 // Values holding line breaks are written in an escaped one-line form (see ProfileFile.cpp), so
 // that no value can make or hide another line of the file.
@@ -47,7 +48,9 @@ public:
 
     // Writes the whole file through a temporary file in the same folder that is renamed into
     // place, so that a failed write (read-only folder, full disk) leaves the old file intact.
-    // The new file keeps the old one's mode. A read-only file (no write permission for its
+    // Refuses, writing nothing, a file larger than maxFileSize, which load would not read.
+    // The new file keeps the old one's mode, owner and group; when it cannot keep them, the
+    // old file stays. A read-only file (no write permission for its
     // owner) is not written, whoever runs the program.
     bool save(const QString& path) const;
 
@@ -71,5 +74,6 @@ private:
 
     ProfileEncoding m_encoding;
     QList<Line> m_lines;
-    QByteArray m_tail;  // the odd last byte of a UTF-16 file, half a code unit, kept at the end
+    QByteArray m_tail;     // the odd last byte of a UTF-16 file, half a code unit, kept at the end
+    QByteArray m_lineEnd;  // the end of every line of the file, when all end alike
 };

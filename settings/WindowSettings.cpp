@@ -63,7 +63,7 @@ void runStep(Step step) {
 
 }  // namespace
 
-void saveWindowSettings(const FormValues& values, const QString& iniPath) {
+bool saveWindowSettings(const FormValues& values, const QString& iniPath) {
     // The sixteen keys are applied in order to one copy of the file and written with a single
     // replace. The bytes are those that sixteen WriteIniValue calls in the same order would
     // leave (each applies the same change to the file it reads), but the file is read and
@@ -73,7 +73,7 @@ void saveWindowSettings(const FormValues& values, const QString& iniPath) {
     using namespace formkeys;
     try {
         std::optional<ProfileFile> file = ProfileFile::load(iniPath);
-        if (!file) return;
+        if (!file) return false;
         const QByteArray before = file->toBytes();
         for (const TextKey& text : kTexts)
             file->setValue(kTextSection, text.key, values.*text.value);
@@ -94,11 +94,12 @@ void saveWindowSettings(const FormValues& values, const QString& iniPath) {
         if (values.options.excludedFolders != defaultExcludedFolders() ||
             !file->value(kOptionSection, kExcludedFoldersKey).isEmpty())
             file->setValue(kOptionSection, kExcludedFoldersKey, excluded);
-        if (file->toBytes() == before && QFileInfo::exists(iniPath)) return;
+        if (file->toBytes() == before && QFileInfo::exists(iniPath)) return true;
         const QString folder = QFileInfo(iniPath).absolutePath();
         if (!QFileInfo::exists(folder)) QDir().mkpath(folder);
-        file->save(iniPath);
+        return file->save(iniPath);
     } catch (const std::exception&) {
+        return false;
     }
 }
 

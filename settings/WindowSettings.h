@@ -9,9 +9,10 @@
 // states ("0"/"1"/"2") and the two mode buttons ("True"/"False"); section OptionSection with
 // the menu's options ("True"/"False"), written only once one is on or the file has its key.
 
-// Writes all sixteen keys in that order. Shows nothing and keeps the old file when the
-// file cannot be written. Creates the file's folder when it is missing.
-void saveWindowSettings(const FormValues& values, const QString& iniPath);
+// Writes all sixteen keys in that order. Shows nothing; keeps the old file and gives false
+// when the file cannot be read or written, or cannot keep its owner. Creates the file's folder
+// when it is missing.
+bool saveWindowSettings(const FormValues& values, const QString& iniPath);
 
 // Reads the sixteen keys as the window takes them over its current values: a missing text
 // is empty and a missing or unreadable check-box state is 0. A check-box state is any 16-bit

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -355,6 +357,18 @@ TEST_F(Form1Behaviour, EnterAndSpacePressAFocusedButton) {
         QTest::keyClick(ui.Command4, key);
         EXPECT_EQ(ui.Check5->state(), 0) << int(key);
     }
+}
+
+// A folder where the settings file should be: the file can be neither read nor written.
+TEST_F(Form1Behaviour, ASaveThatFailsAtExitSaysSo) {
+    ASSERT_TRUE(QDir(harness.settingsFolder.path()).mkdir(QStringLiteral("Brindle.ini")));
+    Form1& w = startShown();
+    const Form1Controls ui(w);
+    click(ui.Command3);
+    ASSERT_EQ(harness.messages.shown.size(), 1);
+    EXPECT_TRUE(harness.messages.shown.front().text.contains(u"設定を保存できませんでした"));
+    EXPECT_EQ(harness.messages.shown.front().icon, MessageIcon::Warning);
+    EXPECT_EQ(harness.programEnds, 1);
 }
 
 TEST_F(Form1Behaviour, FolderPickerCancelLeavesTheFieldAsItWas) {

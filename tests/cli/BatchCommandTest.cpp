@@ -1,6 +1,7 @@
 #include "journal/JournalStore.h"
 #include "naming/BatchRun.h"
 #include "platform/CodePage932.h"
+#include "platform/FileNameText.h"
 #include "platform/PosixFileSystem.h"
 #include "tests/support/BatchFakes.h"
 #include "tests/support/TempFolder.h"
@@ -14,7 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -31,15 +41,27 @@ class BatchCommandTest : public testing::Test {
 protected:
     BatchCommandTest() { writeSettings("[ValueSection]\r\nOption8=True\r\n"); }
 
+    // With the test's settings file, unless the command reads no settings.
     Result batch(QStringList arguments) {
-        arguments.prepend(settings);
-        arguments.prepend(u"--settings"_s);
+        if (!arguments.contains(u"--history"_s) && !arguments.contains(u"--undo"_s))
+            arguments = QStringList{u"--settings"_s, settings} + arguments;
+        return plainBatch(arguments);
+    }
+    Result plainBatch(const QStringList& arguments) {
+        return run(QStringLiteral(BRINDLE_BATCH_PATH), arguments);
+    }
+    // brindle-batch with its standard output sent where redirection sends it, by sh.
+    Result batchWithOutput(const QString& redirection, QStringList arguments) {
+        arguments = QStringList{u"--settings"_s, settings} + arguments;
+        arguments.prepend(QStringLiteral(BRINDLE_BATCH_PATH));
+        arguments.prepend(u"\"$0\" \"$@\" "_s + redirection);
+        arguments.prepend(u"-c"_s);
+        return run(u"/bin/sh"_s, arguments);
+    }
+    Result run(const QString& program, const QStringList& arguments) {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_STATE_HOME"_s, state.path());
-        environment.insert(u"XDG_CONFIG_HOME"_s, state.filePath(u"config"_s));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(BRINDLE_BATCH_PATH), arguments);
+        process.setProcessEnvironment(environment());
+        process.start(program, arguments);
         if (!process.waitForFinished(60000)) ADD_FAILURE() << "brindle-batch did not end";
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput(), process.readAllStandardError()};
@@ -47,6 +69,12 @@ protected:
     Result dryRun(const QString& mode) {
         return batch({u"--dry-run"_s, u"--source"_s, source.path(), u"--destination"_s,
                       destination.path(), u"--mode"_s, mode});
+    }
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_STATE_HOME"_s, state.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, state.filePath(u"config"_s));
+        return environment;
     }
     void writeSettings(const QByteArray& bytes) {
         QFile file(settings);
@@ -310,6 +338,322 @@ TEST_F(BatchCommandTest, RefusedUndosAndRunsExitWithTwo) {
     ASSERT_TRUE(
         QDir(destination.path()).rename(destination.path() + u"-away"_s, destination.path()));
     EXPECT_EQ(batch({u"--undo"_s}).status, 0);
+}
+
+TEST_F(BatchCommandTest, NoArgumentsIsUsageAndNoRun) {
+    const Result result = plainBatch({});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_TRUE(result.err.startsWith("brindle-batch: ")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("--dry-run")) << "the usage goes to standard error";
+}
+
+TEST_F(BatchCommandTest, OutputThatCannotBeWrittenIsAFailure) {
+    source.addFile(u"a.doc"_s);
+    const struct {
+        const char* redirection;
+        QStringList arguments;
+    } cases[] = {
+        {">/dev/full",
+         {u"--dry-run"_s, u"--source"_s, source.path(), u"--destination"_s, destination.path()}},
+        {">&-",
+         {u"--dry-run"_s, u"--source"_s, source.path(), u"--destination"_s, destination.path()}},
+        {">/dev/full", {u"--help"_s}},
+        {">&-", {u"-V"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.redirection) + " " + c.arguments.first().toStdString());
+        const Result result = batchWithOutput(QString::fromLatin1(c.redirection), c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.contains("brindle-batch: 標準出力に書き込めません"))
+            << result.err.toStdString();
+    }
+    EXPECT_TRUE(destination.entries().isEmpty());
+}
+
+// A name may hold any control character; none reaches the terminal as itself, in the plan, in
+// the history or in a closing message.
+TEST_F(BatchCommandTest, ControlCharactersAreEscapedInEveryLine) {
+    writeSettings(withHead(u"R"_s));
+    source.addFileNamed("a\x1B[2Jb\x7F\x01.doc");
+    QDir(source.path()).mkdir(QString::fromUtf8("R_a\x1B[2Jb\x7F\x01.doc"));
+    source.addFile(u"c.doc"_s);
+
+    const Result plan = dryRun(u"rename"_s);
+    EXPECT_EQ(plan.out,
+              "a\\x1B[2Jb\\x7F\\x01.doc\tR_a\\x1B[2Jb\\x7F\\x01.doc\texists\n"
+              "c.doc\tR_c.doc\tok\n");
+    const Result run = batch({u"--source"_s, source.path(), u"--mode"_s, u"rename"_s});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("a\\x1B[2Jb\\x7F\\x01.doc")) << run.err.toStdString();
+    for (const QByteArray& output : {plan.out, plan.err, run.out, run.err}) {
+        for (const char c : output) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(byte == '\n' || byte == '\t' || (byte >= 0x20 && byte != 0x7F))
+                << int(byte);
+        }
+    }
+}
+
+// Folders are bytes: one named in code page 932 is found from the command line, journaled under
+// its own bytes, shown escaped, and undone. The history shows it absolute and clean.
+TEST_F(BatchCommandTest, AFolderInCodePage932IsTakenAsItsBytes) {
+    writeSettings(withHead(u"R"_s));
+    const QByteArray folderBytes = "\x83\x65\x83\x58\x83\x67\x09x";  // テスト, a tab and x
+    const QByteArray folder = QFile::encodeName(source.path()) + '/' + folderBytes;
+    // Qt's own file names are UTF-8 only: the folder is made by its bytes.
+    const auto exists = [&folder](const char* name) {
+        return ::access(QByteArray(folder + '/' + name).constData(), F_OK) == 0;
+    };
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ::close(::open(QByteArray(folder + "/a.doc").constData(), O_WRONLY | O_CREAT, 0600));
+
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(source.path());
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    // The folder's bytes as a shell passes them, relative and with "." and "..".
+    process.start(u"/bin/sh"_s, {u"-c"_s,
+                                 u"exec \"$0\" --settings \"$1\" --mode rename --source \"$(printf "
+                                 u"'./\\203e\\203X\\203g\\tx/../\\203e\\203X\\203g\\tx/')\""_s,
+                                 QStringLiteral(BRINDLE_BATCH_PATH), settings});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(exists("R_a.doc"));
+
+    const Result history = batch({u"--history"_s});
+    const QList<QByteArray> fields = history.out.trimmed().split('\t');
+    ASSERT_EQ(fields.size(), 6) << history.out.toStdString();
+    const QByteArray shown = source.path().toUtf8() + "/\\x83e\\x83X\\x83g\\tx";
+    EXPECT_EQ(fields[4], shown);
+    EXPECT_EQ(fields[5], shown);
+    EXPECT_EQ(batch({u"--undo"_s}).status, 0);
+    EXPECT_TRUE(exists("a.doc"));
+}
+
+// Spawns brindle-batch with SIGINT and SIGTERM at their defaults and its standard error in a
+// file, so that the test sees how it ended.
+pid_t spawnBatch(const QStringList& arguments, const QString& errorFile, const QString& state) {
+    std::vector<QByteArray> bytes{QByteArrayLiteral(BRINDLE_BATCH_PATH)};
+    for (const QString& argument : arguments) bytes.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes) argv.push_back(b.data());
+    argv.push_back(nullptr);
+    QByteArray stateVariable = "XDG_STATE_HOME=" + state.toUtf8();
+    std::vector<char*> envp{stateVariable.data()};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!QByteArrayView(*e).startsWith("XDG_STATE_HOME=")) envp.push_back(*e);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray errorPath = errorFile.toUtf8();
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// Interrupted, a run stops after its file, says so with its counts, and ends by the signal, so
+// that a calling shell's loop stops too.
+TEST_F(BatchCommandTest, AnInterruptedRunSaysSoAndEndsByItsSignal) {
+    constexpr int kFiles = 50000;
+    for (int i = 0; i < kFiles; ++i)
+        QFile(source.filePath(u"f%1.doc"_s.arg(i, 5, 10, QLatin1Char('0'))))
+            .open(QIODevice::WriteOnly);
+    const QStringList before = source.entries();
+    writeSettings(withHead(u"R"_s));
+    const auto renamed = [&] {
+        return int(QDir(source.path()).entryList({u"R_*"_s}, QDir::Files).size());
+    };
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        const QString errorFile = state.filePath(u"stderr"_s);
+        const pid_t pid = spawnBatch(
+            {u"--settings"_s, settings, u"--source"_s, source.path(), u"--mode"_s, u"rename"_s},
+            errorFile, state.path());
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        while (renamed() < 1000 && ::waitpid(pid, &status, WNOHANG) == 0) QThread::msleep(5);
+        ASSERT_LT(renamed(), kFiles) << "the run ended before it could be interrupted";
+        ::kill(pid, signalNumber);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signalNumber);
+
+        QFile errors(errorFile);
+        ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+        const QString err = QString::fromUtf8(errors.readAll());
+        const int done = renamed();
+        EXPECT_LT(done, kFiles);
+        EXPECT_FALSE(err.contains(u"リネーム完了！"_s)) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(
+            u"brindle-batch: リネームを中止しました（未処理 %1 件）。"_s.arg(kFiles - done)))
+            << err.toStdString();
+        EXPECT_TRUE(err.contains(u"完了 %1 件、失敗 0 件、スキップ 0 件"_s.arg(done)))
+            << err.toStdString();
+
+        const Result undone = batch({u"--undo"_s});
+        EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
+        EXPECT_EQ(source.entries(), before);
+    }
+}
+
+TEST_F(BatchCommandTest, VerboseWritesEveryStepTakenAndQuietNothingOnSuccess) {
+    writeSettings(withHead(u"H"_s));
+    for (const char* name : {"a.doc", "b.doc", "b.xls"}) source.addFile(QString::fromLatin1(name));
+    destination.addFile(u"H_a.txt"_s, "the user's own");
+    const QStringList folders{u"--source"_s, source.path(), u"--destination"_s, destination.path()};
+
+    const Result verbose = batch(QStringList{u"-v"_s} + folders);
+    EXPECT_EQ(verbose.status, 1) << "b.xls gives b.doc's name";
+    EXPECT_EQ(verbose.out, "a.doc\tH_a.txt\treplaced\nb.doc\tH_b.txt\tcreated\n");
+    EXPECT_TRUE(verbose.err.contains("b.xls"));
+    EXPECT_EQ(batch({u"--undo"_s, u"-q"_s}).err, "");
+
+    ASSERT_TRUE(QFile::remove(source.filePath(u"b.xls"_s)));
+    const Result quietPlan = batch(QStringList{u"-nq"_s} + folders);
+    EXPECT_EQ(quietPlan.status, 0);
+    EXPECT_EQ(quietPlan.out, "a.doc\tH_a.txt\treplaces\nb.doc\tH_b.txt\tok\n");
+    EXPECT_EQ(quietPlan.err, "");
+    const Result quiet = batch(QStringList{u"-q"_s} + folders);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out + quiet.err, "");
+
+    const Result renames =
+        batch({u"--verbose"_s, u"--source"_s, source.path(), u"--mode"_s, u"rename"_s});
+    EXPECT_EQ(renames.out, "a.doc\tH_a.doc\trenamed\nb.doc\tH_b.doc\trenamed\n");
+}
+
+TEST_F(BatchCommandTest, AnEmptySettingsFileMeansTheDefaults) {
+    source.addFile(u"a.doc"_s);
+    writeSettings({});
+    for (const QString& file : {u"/dev/null"_s, settings}) {
+        SCOPED_TRACE(file.toStdString());
+        const Result result = batch({u"--settings"_s, file, u"-n"_s, u"--source"_s, source.path(),
+                                     u"--destination"_s, destination.path()});
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out, "a.doc\ta.txt\tok\n");
+    }
+    EXPECT_EQ(batch({u"--settings"_s, source.path(), u"-n"_s}).status, 2) << "a folder is none";
+}
+
+// A run from cron or ssh names files as the window on a Japanese desktop does.
+TEST_F(BatchCommandTest, DateLabelsAreJapaneseInEveryLocale) {
+    writeSettings("[ValueSection]\r\nOption5=1\r\nOption8=True\r\n");
+    source.addFile(u"a.doc"_s);
+    const QDateTime modified(QDate(2026, 12, 25), QTime(9, 15));
+    QFile file(source.filePath(u"a.doc"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    for (const char* locale : {"C", "en_US.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        QProcess process;
+        QProcessEnvironment environment = this->environment();
+        environment.insert(u"LC_ALL"_s, QString::fromLatin1(locale));
+        environment.insert(u"LANG"_s, QString::fromLatin1(locale));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(BRINDLE_BATCH_PATH),
+                      {u"--settings"_s, settings, u"-n"_s, u"--source"_s, source.path(),
+                       u"--destination"_s, destination.path()});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.readAllStandardOutput(), "a.doc\ta_2026年12月25日.txt\tok\n");
+    }
+}
+
+// The journals are never made under "/", and a file in their way is named for what it is.
+TEST_F(BatchCommandTest, AJournalWithoutAPlaceIsRefusedClearly) {
+    source.addFile(u"a.doc"_s);
+    QFile blocker(state.filePath(u"Brindle"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct {
+        const char* what;
+        bool home, stateHome;
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {"no place, a run",
+         false,
+         false,
+         {u"--source"_s, source.path(), u"--destination"_s, destination.path()},
+         "XDG_STATE_HOME か HOME"},
+        {"no place, the history", false, false, {u"--history"_s}, "XDG_STATE_HOME か HOME"},
+        {"no place, an undo", false, false, {u"--undo"_s}, "XDG_STATE_HOME か HOME"},
+        {"a file in the way",
+         true,
+         true,
+         {u"--source"_s, source.path(), u"--destination"_s, destination.path()},
+         "フォルダではないもの"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment environment = this->environment();
+        if (!c.home) environment.remove(u"HOME"_s);
+        if (!c.stateHome) environment.remove(u"XDG_STATE_HOME"_s);
+        QStringList arguments = c.arguments;
+        if (!arguments.contains(u"--history"_s) && !arguments.contains(u"--undo"_s))
+            arguments = QStringList{u"--settings"_s, settings} + arguments;
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(BRINDLE_BATCH_PATH), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+    }
+    EXPECT_TRUE(destination.entries().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(u"/.local/state/Brindle"_s));
+}
+
+// An undo, too, stops after its file when interrupted, and ends by the signal; the next undo
+// completes it.
+TEST_F(BatchCommandTest, AnInterruptedUndoSaysSoAndEndsByItsSignal) {
+    constexpr int kFiles = 50000;
+    for (int i = 0; i < kFiles; ++i)
+        QFile(source.filePath(u"f%1.doc"_s.arg(i, 5, 10, QLatin1Char('0'))))
+            .open(QIODevice::WriteOnly);
+    const QStringList before = source.entries();
+    writeSettings(withHead(u"R"_s));
+    ASSERT_EQ(batch({u"-q"_s, u"--source"_s, source.path(), u"--mode"_s, u"rename"_s}).status, 0);
+    const auto renamed = [&] {
+        return int(QDir(source.path()).entryList({u"R_*"_s}, QDir::Files).size());
+    };
+    ASSERT_EQ(renamed(), kFiles);
+
+    const QString errorFile = state.filePath(u"stderr"_s);
+    const pid_t pid = spawnBatch({u"--undo"_s}, errorFile, state.path());
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    while (renamed() > kFiles - 1000 && ::waitpid(pid, &status, WNOHANG) == 0) QThread::msleep(5);
+    ASSERT_GT(renamed(), 0) << "the undo ended before it could be interrupted";
+    ::kill(pid, SIGINT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGINT);
+    QFile errors(errorFile);
+    ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+    const QString err = QString::fromUtf8(errors.readAll());
+    EXPECT_TRUE(err.startsWith(u"brindle-batch: 元に戻すのを中止しました。"_s))
+        << err.toStdString();
+    EXPECT_GT(renamed(), 0);
+
+    const Result undone = batch({u"--undo"_s});
+    EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
+    EXPECT_EQ(source.entries(), before);
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST(DateFormats, JapaneseFormatsWriteTheExampleDate) {
     EXPECT_EQ(formats.locale.toString(QTime(9, 15), formats.shortTime), QStringLiteral("9:15"));
 }
 
-TEST(DateFormats, JapaneseLocaleGivesTheJapaneseFormats) {
+// A name made from cron or ssh is the name the window makes on a Japanese desktop.
+TEST(DateFormats, EveryLocaleGivesTheJapaneseFormats) {
     const struct {
         const char* all;
         const char* time;
@@ -81,40 +82,21 @@ TEST(DateFormats, JapaneseLocaleGivesTheJapaneseFormats) {
         {"ja_JP.UTF-8", nullptr, nullptr}, {"ja_JP.UTF-8", "C", "C"},
         {"ja_JP", nullptr, nullptr},       {"ja_JP.eucJP", nullptr, nullptr},
         {nullptr, "ja_JP.UTF-8", "C"},     {"", "ja_JP.UTF-8", "C"},
-        {nullptr, nullptr, "ja_JP.UTF-8"},
+        {nullptr, nullptr, "ja_JP.UTF-8"}, {"C", nullptr, nullptr},
+        {"C.UTF-8", nullptr, nullptr},     {"POSIX", nullptr, nullptr},
+        {"C", "ja_JP.UTF-8", nullptr},     {"en_US.UTF-8", nullptr, nullptr},
+        {"de_DE.UTF-8", nullptr, "de_DE"}, {nullptr, "en_GB.UTF-8", "en_GB.UTF-8"},
+        {nullptr, nullptr, nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string("LC_ALL=") + (row.all ? row.all : "(unset)") +
                      " LC_TIME=" + (row.time ? row.time : "(unset)") +
                      " LANG=" + (row.lang ? row.lang : "(unset)"));
         const LocaleEnvironment environment(row.all, row.time, row.lang);
-        expectJapanese(systemDateFormats());
-    }
-}
-
-TEST(DateFormats, OtherLocalesGiveUsableFormats) {
-    const struct {
-        const char* all;
-        const char* time;
-    } rows[] = {
-        {"C", nullptr},           {"C.UTF-8", nullptr},
-        {"POSIX", nullptr},       {"C", "ja_JP.UTF-8"},  // LC_ALL outranks LC_TIME
-        {"en_US.UTF-8", nullptr}, {"de_DE.UTF-8", nullptr},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(std::string("LC_ALL=") + row.all +
-                     " LC_TIME=" + (row.time ? row.time : "(unset)"));
-        const LocaleEnvironment environment(row.all, row.time, nullptr);
         const DateFormats formats = systemDateFormats();
-        EXPECT_NE(formats.locale.language(), QLocale::Japanese);
-        EXPECT_FALSE(formats.shortDate.isEmpty());
-        EXPECT_FALSE(formats.time.isEmpty());
-        EXPECT_FALSE(formats.longDate.isEmpty());
-        EXPECT_TRUE(formats.locale.toString(QTime(9, 15), formats.shortTime).contains(u"15"));
-        // The formats must write a date that holds its year.
-        const QDate day(2002, 5, 20);
-        EXPECT_TRUE(formats.locale.toString(day, formats.longDate).contains(u"2002"));
-        EXPECT_FALSE(formats.locale.toString(day, formats.shortDate).isEmpty());
+        expectJapanese(formats);
+        EXPECT_EQ(formats.locale.toString(QDate(2026, 12, 25), formats.longDate),
+                  QStringLiteral("2026年12月25日"));
     }
 }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -392,6 +394,95 @@ TEST_F(ProfileFileTest, HostileFilesAreReadAndKept) {
         EXPECT_LE(after.size(), c.bytes.size() + 2 + 16);
     }
     EXPECT_EQ(read(u"TextSection", u"Kugiri"), QStringLiteral("x"));
+}
+
+// Without a byte-order mark, valid UTF-8 with a byte above 0x7F is UTF-8 and stays so; anything
+// else is code page 932. Added lines end as the file's own lines do.
+TEST_F(ProfileFileTest, AFileWithoutMarkKeepsItsEncodingAndItsLineEnds) {
+    const QString head = QStringLiteral("見出し");
+    const QString media = QStringLiteral("媒体");
+    const struct {
+        const char* what;
+        QByteArray before;
+        QString head;
+        QByteArray after;  // with Second set to media and a new section
+    } cases[] = {
+        {"UTF-8, LF", "[TextSection]\nHead=" + head.toUtf8() + "\n", head,
+         "[TextSection]\nHead=" + head.toUtf8() + "\nSecond=" + media.toUtf8() +
+             "\n[ValueSection]\nOption1=1\n"},
+        {"UTF-8, CR LF", "[TextSection]\r\nHead=" + head.toUtf8() + "\r\n", head,
+         "[TextSection]\r\nHead=" + head.toUtf8() + "\r\nSecond=" + media.toUtf8() +
+             "\r\n[ValueSection]\r\nOption1=1\r\n"},
+        {"UTF-8, CR, no last end", "[TextSection]\rHead=" + head.toUtf8(), head,
+         "[TextSection]\rHead=" + head.toUtf8() + "\rSecond=" + media.toUtf8() +
+             "\r[ValueSection]\rOption1=1\r"},
+        {"code page 932, LF", "[TextSection]\nHead=" + sjis(head) + "\n", head,
+         "[TextSection]\nHead=" + sjis(head) + "\nSecond=" + sjis(media) +
+             "\n[ValueSection]\nOption1=1\n"},
+        {"ASCII, LF", "[TextSection]\nHead=h\n", QStringLiteral("h"),
+         "[TextSection]\nHead=h\nSecond=" + sjis(media) + "\n[ValueSection]\nOption1=1\n"},
+        {"mixed ends", "[TextSection]\nHead=h\r\n", QStringLiteral("h"),
+         "[TextSection]\nHead=h\r\nSecond=" + sjis(media) + "\r\n[ValueSection]\r\nOption1=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.addFile(QStringLiteral("Brindle.ini"), c.before);
+        EXPECT_EQ(read(u"TextSection", u"Head"), c.head);
+        EXPECT_EQ(write(u"TextSection", u"Second", media), u"1");
+        EXPECT_EQ(write(u"ValueSection", u"Option1", QStringLiteral("1")), u"1");
+        EXPECT_EQ(folder.read(QStringLiteral("Brindle.ini")), c.after);
+        EXPECT_EQ(read(u"TextSection", u"Second"), media);
+    }
+}
+
+TEST_F(ProfileFileTest, NoWriteMakesAFileTooLargeToRead) {
+    const QByteArray before =
+        "[TextSection]\r\nHead=" + QByteArray(ProfileFile::maxFileSize - 64, 'w') + "\r\n";
+    folder.addFile(QStringLiteral("Brindle.ini"), before);
+    EXPECT_EQ(write(u"TextSection", u"Second", QString(32, u'x')), u"1");
+    EXPECT_EQ(write(u"TextSection", u"Comment", QString(64, u'x')), u"0");
+    const QByteArray after = folder.read(QStringLiteral("Brindle.ini"));
+    EXPECT_LE(after.size(), ProfileFile::maxFileSize);
+    EXPECT_TRUE(after.startsWith(before));
+    EXPECT_EQ(read(u"TextSection", u"Second"), QString(32, u'x'));
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("Brindle.ini")});
+}
+
+// A rewrite by the superuser leaves the file its owner's; one that cannot keep the owner (another
+// user's file, in a folder this user may write) leaves the file alone.
+TEST_F(ProfileFileTest, ARewriteKeepsTheFilesOwnerOrLeavesTheFile) {
+    folder.addFile(QStringLiteral("Brindle.ini"), "[TextSection]\r\nPath1=old\r\n");
+    const QByteArray name = QFile::encodeName(path);
+    const uid_t otherUser = 12345;
+    const gid_t otherGroup = 23456;
+    if (::chown(name.constData(), otherUser, otherGroup) != 0)
+        GTEST_SKIP() << "only the superuser can give a file away";
+    EXPECT_EQ(write(u"TextSection", u"Path1", QStringLiteral("new")), u"1");
+    struct stat info {};
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, otherUser);
+    EXPECT_EQ(info.st_gid, otherGroup);
+    EXPECT_EQ(read(u"TextSection", u"Path1"), QStringLiteral("new"));
+
+    // The same as that user in a folder open to everyone: the file is not taken over.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chown(name.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgid(otherGroup) == 0 && ::setuid(otherUser) == 0;
+        const QString written = WriteIniValue(
+            QStringLiteral("TextSection"), QStringLiteral("Path1"), QStringLiteral("theirs"), path);
+        ::_exit(!dropped ? 3 : written == u"0" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not become the other user";
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(read(u"TextSection", u"Path1"), QStringLiteral("new"));
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("Brindle.ini")});
 }
 
 }  // namespace

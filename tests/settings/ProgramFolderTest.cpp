@@ -2,6 +2,8 @@
 #include "tests/settings/WriteFailures.h"
 #include "tests/support/TempFolder.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +32,20 @@ TEST(ProgramFolderTest, AnInstalledProgramKeepsItsSettingsInTheConfigurationFold
             settingsFilePath(QString::fromLatin1(folder), QStringLiteral("/home/u/.config/B")),
             QStringLiteral("/home/u/.config/B/Brindle.ini"))
             << folder;
+}
+
+// cmake --install --prefix ~/.local puts the program into a bin folder that the user can write.
+TEST(ProgramFolderTest, AProgramInAWritableBinFolderIsAnInstalledCopy) {
+    TempFolder prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("binaries")));
+    for (const QString& folder :
+         {prefix.filePath(QStringLiteral("bin")), prefix.filePath(QStringLiteral("bin/"))})
+        EXPECT_EQ(settingsFilePath(folder, QStringLiteral("/home/u/.config/B")),
+                  QStringLiteral("/home/u/.config/B/Brindle.ini"))
+            << folder.toStdString();
+    EXPECT_EQ(settingsFilePath(prefix.filePath(QStringLiteral("binaries")), QStringLiteral("/c")),
+              prefix.filePath(QStringLiteral("binaries/Brindle.ini")));
 }
 
 }  // namespace
