@@ -656,4 +656,19 @@ TEST_F(BatchCommandTest, AnInterruptedUndoSaysSoAndEndsByItsSignal) {
     EXPECT_EQ(source.entries(), before);
 }
 
+// With --recursive a dry run lists every file of the tree by its path, names that repeat in
+// other folders are no merge, and --exclude leaves folders out for this run.
+TEST_F(BatchCommandTest, ARecursiveDryRunListsTheTreeByPath) {
+    for (const char* path : {"a.doc", "x/a.doc", "x/y/a.doc", "skip/b.doc"}) {
+        QDir().mkpath(QFileInfo(source.filePath(QString::fromLatin1(path))).path());
+        source.addFile(QString::fromLatin1(path));
+    }
+    const Result result =
+        batch({u"--dry-run"_s, u"--recursive"_s, u"--exclude"_s, u"sk*"_s, u"--source"_s,
+               source.path(), u"--destination"_s, destination.path(), u"--mode"_s, u"dummy"_s});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, "a.doc\ta.txt\tok\nx/a.doc\tx/a.txt\tok\nx/y/a.doc\tx/y/a.txt\tok\n");
+    EXPECT_TRUE(destination.entries().isEmpty());
+}
+
 }  // namespace
