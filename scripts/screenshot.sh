@@ -8,8 +8,9 @@
 # input method runs on the virtual display:
 #   preedit.png     the options frame with text being composed in a box, underlined
 # With --list it writes one picture instead:
-#   list.png        the list window, opened by Ctrl+L, over a folder of photos whose destination
-#                   already holds some of their names, so that several verdicts show
+#   list.png        the list window, opened by Ctrl+L, over a tree of photos (サブフォルダも
+#                   含める) whose destination already holds some of their names, so that
+#                   several verdicts show
 # Needs xvfb, xdotool, imagemagick, fonts-noto-cjk and ps. There is no window manager, so the
 # pictures show the windows' client areas without title bars.
 #
@@ -162,11 +163,16 @@ take_list_picture() {
     make_file "$work/source" IMG_0105.png 2480113 '2002-05-15 21:40'
     make_file "$work/source" 旅程表.doc 48128 '2002-05-08 22:05'
     make_file "$work/source" 精算メモ.xls 17920 '2002-05-24 19:30'
+    # A folder of the camera's, whose names repeat the top folder's: no merge across folders.
+    mkdir -p "$work/source/DCIM/100CANON"
+    make_file "$work/source/DCIM/100CANON" IMG_0101.JPG 2811904 '2002-05-25 10:12'
+    make_file "$work/source/DCIM/100CANON" IMG_0101.CR2 9437184 '2002-05-25 10:12'
     printf '%s\r\n' "$comment" | iconv -f UTF-8 -t CP932 >"$work/destination/IMG_0102.txt"
     printf 'older entry\r\n' >"$work/destination/IMG_0103.txt"
     mkdir "$work/destination/IMG_0104.txt"
     : >"$work/destination/img_0108.txt"
     write_settings "$work/source" "$work/destination" 0 0 0
+    printf '%s\r\n' '[OptionSection]' 'Subfolders=True' >>"$work/program/Brindle.ini"
     start_program
     press "$main" ctrl+l
     list_window=$(wait_for 15 find_window 一覧で確認) || fail "the list window did not appear"
