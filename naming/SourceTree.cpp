@@ -13,9 +13,11 @@ public:
           m_formats(formats),
           m_rules(rules),
           m_unread(unread) {
+        // Whole names, in any letter case: Windows writes "$Recycle.Bin" as often as not.
         for (const QString& pattern : rules.excludedNames)
-            m_excluded.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                pattern, QRegularExpression::UnanchoredWildcardConversion)));
+            m_excluded.append(
+                QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                   QRegularExpression::CaseInsensitiveOption));
     }
 
     // Adds the files of the folder at relative (empty for the root) and below it; the

@@ -69,8 +69,8 @@ protected:
             addFile(source.filePath(path), QByteArray::number(i));
         }
         // Left out: the system's folders, hidden ones, links to folders, one named by the user.
-        for (const char* skipped :
-             {"System Volume Information/x.dat", "lost+found/y.dat", ".git/z.dat", "Backup1/a.dat"})
+        for (const char* skipped : {"System Volume Information/x.dat", "lost+found/y.dat",
+                                    "$Recycle.Bin/r.dat", ".git/z.dat", "Backup1/a.dat"})
             addFile(source.filePath(QString::fromLatin1(skipped)));
         QFile::link(source.filePath(u"DCIM"_s), source.filePath(u"shortcut"_s));
     }
@@ -105,8 +105,8 @@ TEST_F(TreeRunTest, EveryFileOfTheTreeGetsItsStubInItsOwnFolderAndUndoLeavesNoFo
     EXPECT_TRUE(after.contains(fileEntry(u"DCIM/101/sub/IMG_100001.txt"_s, "disc\r\n")));
     for (const QString& entry : after)
         EXPECT_FALSE(entry.startsWith(u"lost+found"_s) || entry.startsWith(u"Backup1"_s) ||
-                     entry.startsWith(u".git"_s) || entry.startsWith(u"shortcut"_s) ||
-                     entry.startsWith(u"System Volume"_s))
+                     entry.startsWith(u"$Recycle"_s) || entry.startsWith(u".git"_s) ||
+                     entry.startsWith(u"shortcut"_s) || entry.startsWith(u"System Volume"_s))
             << entry.toStdString();
 
     EXPECT_EQ(undo.run(journals.runs().first().id), RunOutcome::Complete)
@@ -163,6 +163,16 @@ TEST_F(TreeRunTest, PairsOfOnePictureGetAStubEachWithTheExtensionKept) {
     EXPECT_EQ(stubs.size(), 1000);
     EXPECT_TRUE(stubs.first().startsWith(u"DCIM/IMG_0000.CR2.txt="_s))
         << stubs.first().toStdString();
+}
+
+// A pattern names whole folder names, not parts of them.
+TEST_F(TreeRunTest, APatternLeavesOutWholeNamesOnly) {
+    for (const char* path : {"Backup/a.doc", "MyBackup/b.doc", "Backup2/c.doc"})
+        addFile(source.filePath(QString::fromLatin1(path)));
+    window.form.options.excludedFolders = {u"backup"_s};
+    EXPECT_EQ(run.run(window), RunOutcome::Complete);
+    EXPECT_EQ(treeOf(destination.path()).filter(u".txt="_s).size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(destination.filePath(u"Backup"_s)));
 }
 
 }  // namespace
