@@ -1,12 +1,15 @@
 // Times the batch plan for a large folder: reading it (the listing with one look-up per file
 // and the destination) and planning, against a bare listing with one stat per file, side by
-// side in one process; then recomposing every target after an option change, per file.
+// side in one process; then recomposing every target after an option change, per file; then
+// the same count of files in a tree of folders of twenty, walked and planned as サブフォルダも
+// 含める does, against the flat folder's plan.
 //
 //   brindle_plan_bench [--smoke] [--files N]... [--repeat R] [--root DIR]...
 
 #include "bench/BenchFixtures.h"
 #include "naming/BatchPlan.h"
 #include "naming/NameComposition.h"
+#include "naming/SourceTree.h"
 #include "platform/PosixFileSystem.h"
 
 #include <QCoreApplication>
@@ -64,8 +67,16 @@ void measure(const QString& root, int files, int repeat) {
     const DateFormats formats = japaneseDateFormats();
     const QByteArray content = DummyContent(QStringLiteral("控えディスク"));
     const std::string sourceBytes = QFile::encodeName(source).toStdString();
+    // The tree: the same count of files, twenty to a folder, folders of fifty below ten tops.
+    const QString tree = work.path() + QStringLiteral("/tree");
+    constexpr int kPerFolder = 20;
+    const int folders = std::max(1, files / kPerFolder);
+    for (int f = 0; f < folders; ++f)
+        bench::makeDatedFiles(tree + QStringLiteral("/%1/%2").arg(f % 10).arg(f),
+                              f + 1 == folders ? files - f * kPerFolder : kPerFolder, "photo",
+                              "jpg");
 
-    std::vector<double> bare, planned, recomposed;
+    std::vector<double> bare, planned, recomposed, treePlanned;
     QList<ListedFile> listing;
     DestinationState state;
     for (int i = 0; i < repeat; ++i) {
@@ -87,6 +98,12 @@ void measure(const QString& root, int files, int repeat) {
             timePlan();
             timeBare();
         }
+        treePlanned.push_back(bench::seconds([&] {
+            const QList<ListedFile> walked =
+                gatherTree(fileSystem, tree, formats, {}, nullptr, nullptr);
+            const DestinationState top = readDestination(fileSystem, destination, tree);
+            planTree(walked, options(QStringLiteral("A")), content, top, fileSystem);
+        }));
         recomposed.push_back(bench::seconds([&] {
             planBatch(listing, options(QStringLiteral("B") + QString::number(i)), content, state,
                       fileSystem);
@@ -95,6 +112,7 @@ void measure(const QString& root, int files, int repeat) {
     const double b = bench::median(bare);
     const double p = bench::median(planned);
     const double r = bench::median(recomposed);
+    const double t = bench::median(treePlanned);
     std::printf("%s, %d files\n", QFile::encodeName(root).constData(), files);
     std::printf("  bare listing, one stat per file  %8.1f ms %6.2f us/file\n", b * 1e3,
                 b * 1e6 / files);
@@ -102,6 +120,10 @@ void measure(const QString& root, int files, int repeat) {
                 p * 1e6 / files, p / b);
     std::printf("  plan again after an option change%8.1f ms %6.2f us/file\n", r * 1e3,
                 r * 1e6 / files);
+    std::printf(
+        "  walk and plan a tree, %5d folders%7.1f ms %6.2f us/file   ratio to the flat "
+        "plan %.2f\n",
+        folders, t * 1e3, t * 1e6 / files, t / p);
     std::fflush(stdout);
 }
 

@@ -456,14 +456,18 @@ BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
         const QString& folder = listing[start].folder;
         qsizetype end = start;
         while (end < listing.size() && listing[end].folder == folder) ++end;
-        DestinationState state = top;
-        if (!folder.isEmpty()) {
+        DestinationState state;
+        if (folder.isEmpty()) {
+            state = top;
+        } else if (files.folderIdentity(top.folder + folder)) {
             state = readDestination(files, top.folder + folder, top.sourceFolder + folder);
-            // Made by the run where it is missing: on the same file system as the top.
-            if (!files.folderIdentity(state.folder)) {
-                state.foldsNames = top.foldsNames;
-                state.maxNameBytes = top.maxNameBytes;
-            }
+        } else {
+            // Missing, the run makes it, empty and on the same file system as the top: a new
+            // catalogue looks at nothing more.
+            state.folder = top.folder + folder;
+            state.sourceFolder = top.sourceFolder + folder;
+            state.foldsNames = top.foldsNames;
+            state.maxNameBytes = top.maxNameBytes;
         }
         for (const QString& path : ranPaths)
             if (path.startsWith(folder) && path.indexOf(kFolderSeparator, folder.size()) < 0)
