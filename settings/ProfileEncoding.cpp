@@ -2,8 +2,6 @@
 
 #include "platform/CodePage932.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr QByteArrayView utf8Bom("\xEF\xBB\xBF");
@@ -16,10 +14,6 @@ ProfileEncoding ProfileEncoding::detect(QByteArrayView bytes) {
     if (bytes.startsWith(utf8Bom)) return ProfileEncoding(Kind::Utf8);
     if (bytes.startsWith(utf16LeBom)) return ProfileEncoding(Kind::Utf16LE);
     if (bytes.startsWith(utf16BeBom)) return ProfileEncoding(Kind::Utf16BE);
-    // ASCII alone reads the same either way, and stays the code page that Windows writes.
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char byte) { return static_cast<uchar>(byte) < 0x80; });
-    if (!ascii && bytes.isValidUtf8()) return ProfileEncoding(Kind::Utf8WithoutMark);
     return ProfileEncoding(Kind::CodePage932);
 }
 
@@ -53,7 +47,7 @@ qsizetype ProfileEncoding::lineBreak(QByteArrayView bytes, qsizetype from) const
 }
 
 QString ProfileEncoding::decode(QByteArrayView bytes) const {
-    if (isUtf8()) return QString::fromUtf8(bytes);
+    if (m_kind == Kind::Utf8) return QString::fromUtf8(bytes);
     if (!isUtf16()) return codepage932::decode(bytes);
     QString text(bytes.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) text[i] = QChar(unitAt(bytes, 2 * i));
@@ -61,7 +55,7 @@ QString ProfileEncoding::decode(QByteArrayView bytes) const {
 }
 
 QByteArray ProfileEncoding::encode(QStringView text) const {
-    if (isUtf8()) return text.toUtf8();
+    if (m_kind == Kind::Utf8) return text.toUtf8();
     if (!isUtf16()) return codepage932::encode(text);
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
     const int high = m_kind == Kind::Utf16BE ? 0 : 1;

@@ -6,8 +6,7 @@
 #include <QStringView>
 
 // The text encoding of a profile file, told by its byte-order mark: UTF-8, UTF-16 little-endian
-// or UTF-16 big-endian after theirs. Without one, a file that is valid UTF-8 and holds a byte
-// above 0x7F is UTF-8 (as editors on Linux write it), and any other file code page 932.
+// or UTF-16 big-endian after theirs, code page 932 without one.
 //
 // The characters that give the file its form (CR, LF, blanks, "[", "]", "=") are ASCII and take
 // one code unit each. CR, LF, blanks and "=" never occur inside another character; "[" and "]"
@@ -19,7 +18,7 @@ public:
 
     static ProfileEncoding detect(QByteArrayView bytes);
 
-    // Empty for code page 932 and for UTF-8 that came without one.
+    // Empty for code page 932.
     QByteArrayView byteOrderMark() const;
 
     // Bytes per code unit: 2 for UTF-16, 1 otherwise.
@@ -50,11 +49,10 @@ public:
     QByteArray encode(QStringView text) const;
 
 private:
-    enum class Kind { CodePage932, Utf8, Utf8WithoutMark, Utf16LE, Utf16BE };
+    enum class Kind { CodePage932, Utf8, Utf16LE, Utf16BE };
 
     explicit ProfileEncoding(Kind kind) : m_kind(kind) {}
     bool isUtf16() const { return m_kind == Kind::Utf16LE || m_kind == Kind::Utf16BE; }
-    bool isUtf8() const { return m_kind == Kind::Utf8 || m_kind == Kind::Utf8WithoutMark; }
 
     Kind m_kind = Kind::CodePage932;
 };

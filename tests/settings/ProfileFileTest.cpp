@@ -396,8 +396,8 @@ TEST_F(ProfileFileTest, HostileFilesAreReadAndKept) {
     EXPECT_EQ(read(u"TextSection", u"Kugiri"), QStringLiteral("x"));
 }
 
-// Without a byte-order mark, valid UTF-8 with a byte above 0x7F is UTF-8 and stays so; anything
-// else is code page 932. Added lines end as the file's own lines do.
+// Without a byte-order mark a file is code page 932, as before; added lines end as the file's
+// own lines do.
 TEST_F(ProfileFileTest, AFileWithoutMarkKeepsItsEncodingAndItsLineEnds) {
     const QString head = QStringLiteral("見出し");
     const QString media = QStringLiteral("媒体");
@@ -407,15 +407,6 @@ TEST_F(ProfileFileTest, AFileWithoutMarkKeepsItsEncodingAndItsLineEnds) {
         QString head;
         QByteArray after;  // with Second set to media and a new section
     } cases[] = {
-        {"UTF-8, LF", "[TextSection]\nHead=" + head.toUtf8() + "\n", head,
-         "[TextSection]\nHead=" + head.toUtf8() + "\nSecond=" + media.toUtf8() +
-             "\n[ValueSection]\nOption1=1\n"},
-        {"UTF-8, CR LF", "[TextSection]\r\nHead=" + head.toUtf8() + "\r\n", head,
-         "[TextSection]\r\nHead=" + head.toUtf8() + "\r\nSecond=" + media.toUtf8() +
-             "\r\n[ValueSection]\r\nOption1=1\r\n"},
-        {"UTF-8, CR, no last end", "[TextSection]\rHead=" + head.toUtf8(), head,
-         "[TextSection]\rHead=" + head.toUtf8() + "\rSecond=" + media.toUtf8() +
-             "\r[ValueSection]\rOption1=1\r"},
         {"code page 932, LF", "[TextSection]\nHead=" + sjis(head) + "\n", head,
          "[TextSection]\nHead=" + sjis(head) + "\nSecond=" + sjis(media) +
              "\n[ValueSection]\nOption1=1\n"},
