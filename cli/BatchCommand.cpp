@@ -2,7 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InterruptYield.h"
-#include "cli/JournalPlace.h"
+#include "journal/JournalPlace.h"
 #include "cli/StandardStreams.h"
 #include "cli/StoppedRunMessages.h"
 #include "cli/TerminalMessages.h"

@@ -1,6 +1,7 @@
 #include "journal/JournalStore.h"
 
 #include "journal/JournalFormat.h"
+#include "journal/JournalPlace.h"
 #include "journal/JournalScan.h"
 #include "journal/JournalWriter.h"
 #include "naming/BatchReport.h"
@@ -66,6 +67,10 @@ QStringList JournalStore::ids() const {
 
 std::unique_ptr<RunJournal> JournalStore::begin(NameMode mode, const QString& sourceFolder,
                                                 const QString& destinationFolder, QString* error) {
+    if (const std::optional<QString> problem = journalPlaceProblem(m_folder)) {
+        *error = *problem;
+        return nullptr;
+    }
     if (!QDir().mkpath(m_folder)) {
         *error =
             QStringLiteral("%1（%2）").arg(m_folder, BatchReport::reason(FileError::AccessDenied));

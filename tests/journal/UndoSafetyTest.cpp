@@ -242,4 +242,19 @@ TEST_F(UndoSafetyTest, TheTemporaryFileOfAKilledUndoIsTakenBack) {
     EXPECT_EQ(destination.read(QStringLiteral("report.txt")), own);
 }
 
+// A file where the journals' folder should be is named as such, by the window's runs as by
+// the command line's, and nothing is changed.
+TEST_F(UndoSafetyTest, AFileInTheJournalsWayIsNamed) {
+    const QString blocking = journalFolder.addFile(QStringLiteral("state"), "not a folder");
+    JournalStore blocked(blocking + QStringLiteral("/Brindle/runs"));
+    source.addFile(QStringLiteral("a.doc"));
+    BatchRun refused(
+        BatchServices{progress, messages, events, files, blocked, japaneseDateFormats()});
+    EXPECT_EQ(refused.run(window), RunOutcome::NotStarted);
+    EXPECT_TRUE(
+        lastMessage().contains(QStringLiteral("フォルダではないものがあります: %1").arg(blocking)))
+        << lastMessage().toStdString();
+    EXPECT_TRUE(destination.entries().isEmpty());
+}
+
 }  // namespace

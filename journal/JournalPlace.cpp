@@ -1,4 +1,4 @@
-#include "cli/JournalPlace.h"
+#include "journal/JournalPlace.h"
 
 #include <QDir>
 #include <QFileInfo>
