@@ -2,7 +2,6 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InterruptYield.h"
-#include "journal/JournalPlace.h"
 #include "cli/StandardStreams.h"
 #include "cli/StoppedRunMessages.h"
 #include "cli/TerminalMessages.h"
@@ -10,6 +9,7 @@
 #include "cli/TerminalText.h"
 #include "cli/VerboseJournals.h"
 #include "cli/WindowStartUp.h"
+#include "journal/JournalPlace.h"
 #include "journal/JournalStore.h"
 #include "journal/UndoRun.h"
 #include "naming/BatchPlan.h"
