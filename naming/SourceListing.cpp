@@ -9,13 +9,19 @@
 
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
                                 const DateFormats& formats, FileError* listingError) {
+    FileLabels labels(formats);
+    return gatherListing(files, folder, labels, listingError, nullptr);
+}
+
+QList<ListedFile> gatherListing(FileSystem& files, const QString& folder, FileLabels& labels,
+                                FileError* listingError, QStringList* subfolders) {
     FolderListing listing = files.listFilesWithDetails(folder);
     const auto released = qScopeGuard([&files] { files.releaseFolders(); });
     if (listingError != nullptr) *listingError = listing.error;
+    if (subfolders != nullptr) *subfolders = std::move(listing.folders);
 
     QList<ListedFile> gathered;
     gathered.reserve(listing.names.size());
-    FileLabels labels(formats);
     for (qsizetype i = 0; i < listing.names.size(); ++i) {
         ListedFile& file = gathered.emplace_back();
         QString& name = listing.names[i];

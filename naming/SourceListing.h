@@ -1,5 +1,6 @@
 #pragma once
 
+#include "naming/FileLabels.h"
 #include "platform/DateFormats.h"
 #include "platform/FileSystem.h"
 
@@ -31,3 +32,8 @@ struct ListedFile {
 // returning, so that its drive can be unmounted while the plan is on screen.
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
                                 const DateFormats& formats, FileError* listingError);
+
+// The same with labels shared over many folders, as a walk of a tree lists them; *subfolders
+// receives the folder's sub-folders (FolderListing::folders).
+QList<ListedFile> gatherListing(FileSystem& files, const QString& folder, FileLabels& labels,
+                                FileError* listingError, QStringList* subfolders);

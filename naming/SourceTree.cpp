@@ -10,7 +10,7 @@ public:
              QList<UnreadFolder>* unread)
         : m_files(files),
           m_root(withFolderSeparator(root)),
-          m_formats(formats),
+          m_labels(formats),
           m_rules(rules),
           m_unread(unread) {
         // Whole names, in any letter case: Windows writes "$Recycle.Bin" as often as not.
@@ -25,20 +25,19 @@ public:
     FileError walk(const QString& relative) {
         FileError error = FileError::None;
         const QString folder = m_root + relative;
-        QList<ListedFile> own = gatherListing(m_files, folder, m_formats, &error);
+        QStringList below;
+        QList<ListedFile> own = gatherListing(m_files, folder, m_labels, &error, &below);
         if (error != FileError::None) return error;
         for (ListedFile& file : own) {
             file.folder = relative;
             m_gathered.append(std::move(file));
         }
-        const SubfolderListing below = m_files.subfolders(folder);
-        for (const QString& name : below.names) {
+        for (const QString& name : below) {
             if (isExcluded(name, folder + name)) continue;
             const QString child = relative + name + kFolderSeparator;
             if (const FileError failed = walk(child); failed != FileError::None && m_unread)
                 m_unread->append({child, failed});
         }
-        if (below.error != FileError::None && m_unread) m_unread->append({relative, below.error});
         return FileError::None;
     }
 
@@ -53,7 +52,8 @@ private:
 
     FileSystem& m_files;
     QString m_root;
-    const DateFormats& m_formats;
+    // One for the whole walk: its labels are made once for all folders.
+    FileLabels m_labels;
     const TreeRules& m_rules;
     QList<UnreadFolder>* m_unread;
     QList<QRegularExpression> m_excluded;

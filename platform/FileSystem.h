@@ -60,12 +60,9 @@ struct FolderListing {
     FileError error = FileError::None;
     QStringList names;           // plain file names without folder
     QList<FileDetails> details;  // of each name, when they were asked for
-};
-
-// The sub-folders of one folder that a walk of a medium enters.
-struct SubfolderListing {
-    FileError error = FileError::None;
-    QStringList names;  // in the order of listFiles
+    // With the details, the sub-folders that a walk of a whole medium enters, in the same
+    // order: names that do not begin with ".", neither links nor another file system.
+    QStringList folders;
 };
 
 // Identifies a folder on its device, so that two spellings of one folder compare equal.
@@ -102,11 +99,8 @@ public:
 
     // The same files with their details, each looked up as the folder is read: a snapshot,
     // cheaper than a look-up per name afterwards. A file that vanishes meanwhile is left out.
+    // The folder's sub-folders come in the same pass.
     virtual FolderListing listFilesWithDetails(const QString& folder) = 0;
-
-    // The folder's sub-folders whose names do not begin with ".", leaving out links to
-    // folders and folders on another file system mounted inside it.
-    virtual SubfolderListing subfolders(const QString& folder) = 0;
 
     // From now until releaseFolders(), the folders of the paths used stay open: each
     // operation then looks up one name instead of walking the whole path, and acts in the

@@ -63,6 +63,11 @@ int createExclusive(int folderFd, const char* name, mode_t mode) {
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
 }
 
+bool isLink(int folderFd, const char* name) {
+    struct stat st {};
+    return fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode);
+}
+
 bool isRegularFile(int folderFd, const char* name) {
     struct stat st {};
     return fstatat(folderFd, name, &st, 0) == 0 && S_ISREG(st.st_mode);
@@ -162,15 +167,23 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
     m_holding = true;
     m_listed.fd = folderFd;
     m_listed.path = withoutTrailingSeparators(folder).toString();
+    struct stat own {};
+    if (withDetails) ::fstat(folderFd, &own);
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
         if (withDetails) {
             // Looked up as the folder is read, while its entries are at hand.
             struct stat st {};
-            if (::fstatat(folderFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+            const bool found = ::fstatat(folderFd, entry->d_name, &st, 0) == 0;
+            if (found && S_ISREG(st.st_mode)) {
                 listing.names.append(filenametext::fromBytes(entry->d_name));
                 listing.details.append(detailsOf(st));
+            } else if (found && S_ISDIR(st.st_mode) && st.st_dev == own.st_dev &&
+                       (entry->d_type == DT_DIR ||
+                        (entry->d_type == DT_UNKNOWN && !isLink(folderFd, entry->d_name)))) {
+                // Not a link, which the look-up followed, nor another file system.
+                listing.folders.append(filenametext::fromBytes(entry->d_name));
             }
         } else if (entry->d_type == DT_REG ||
                    ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
@@ -184,34 +197,7 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
     const std::vector<qsizetype> order = caseInsensitiveOrder(listing.names);
     putInOrder(listing.names, order);
     if (withDetails) putInOrder(listing.details, order);
-    return listing;
-}
-
-SubfolderListing PosixFileSystem::subfolders(const QString& folder) {
-    SubfolderListing listing;
-    const int folderFd =
-        ::open(filenametext::toBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat own {};
-    DIR* dir = folderFd < 0 || ::fstat(folderFd, &own) != 0 ? nullptr : ::fdopendir(folderFd);
-    if (dir == nullptr) {
-        listing.error = fromErrno(errno);
-        if (folderFd >= 0) ::close(folderFd);
-        return listing;
-    }
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) continue;
-        // Not followed: a link is no folder here. Another device is another file system.
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(st.st_mode) && st.st_dev == own.st_dev)
-            listing.names.append(filenametext::fromBytes(entry->d_name));
-        errno = 0;
-    }
-    if (errno != 0) listing.error = fromErrno(errno);
-    ::closedir(dir);
-    putInOrder(listing.names, caseInsensitiveOrder(listing.names));
+    putInOrder(listing.folders, caseInsensitiveOrder(listing.folders));
     return listing;
 }
 

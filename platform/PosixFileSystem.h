@@ -21,7 +21,6 @@ public:
 
     FolderListing listFiles(const QString& folder) override;
     FolderListing listFilesWithDetails(const QString& folder) override;
-    SubfolderListing subfolders(const QString& folder) override;
     void holdFolders() override;
     void releaseFolders() override;
     QStringList entryNames(const QString& folder) override;

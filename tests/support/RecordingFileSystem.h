@@ -55,9 +55,6 @@ public:
                                 const Entry& before) override {
         return m_files.commitReplacement(path, temporaryName, before);
     }
-    SubfolderListing subfolders(const QString& folder) override {
-        return m_files.subfolders(folder);
-    }
     FileError makeFolder(const FilePath& path) override { return m_files.makeFolder(path); }
     FileError removeEmptyFolder(const FilePath& path) override {
         return m_files.removeEmptyFolder(path);
