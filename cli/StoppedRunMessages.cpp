@@ -5,8 +5,7 @@ MessageAnswer StoppedRunMessages::show(const MessageRequest& request) {
     // Only the closing message follows the progress window.
     if (m_events.caughtSignal() == 0 || !reached.shown) return m_messages.show(request);
     const QString headline = QStringLiteral("%1を中止しました（未処理 %2 件）。")
-                                 .arg(m_mode == NameMode::Rename ? QStringLiteral("リネーム")
-                                                                 : QStringLiteral("ダミー作成"))
+                                 .arg(modeWords(m_mode))
                                  .arg(reached.total - reached.processed);
     // A run with problems already gives its counts and the files after its headline; one
     // without any gives only its headline.

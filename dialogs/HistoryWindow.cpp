@@ -78,8 +78,7 @@ void HistoryWindow::showRuns(const QList<JournalRun>& runs) {
     for (const JournalRun& run : runs) {
         auto* item = new QTreeWidgetItem(m_list);
         item->setText(Time, run.started.toString(QStringLiteral("yyyy/MM/dd H:mm:ss")));
-        item->setText(Mode, run.mode == NameMode::Rename ? QStringLiteral("リネーム")
-                                                         : QStringLiteral("ダミー作成"));
+        item->setText(Mode, modeWords(run.mode));
         item->setText(Source, run.sourceFolder);
         item->setText(Destination, run.destinationFolders.join(QStringLiteral("、")));
         // A live run's steps are not counted while it writes them.

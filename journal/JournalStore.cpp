@@ -19,10 +19,6 @@ namespace {
 const QString kSuffix = QStringLiteral(".journal");
 const QString kMarkSuffix = QStringLiteral(".undo");
 
-QString modeWords(NameMode mode) {
-    return mode == NameMode::Rename ? QStringLiteral("リネーム") : QStringLiteral("ダミー作成");
-}
-
 // The names a run changed, each as its folder and name joined.
 QSet<QString> touchedNames(const JournalRun& run) {
     QSet<QString> names;

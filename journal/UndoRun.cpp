@@ -17,10 +17,6 @@ QString changedSinceRun() {
     return QStringLiteral("実行の後に変更されています");
 }
 
-QString modeWords(NameMode mode) {
-    return mode == NameMode::Rename ? QStringLiteral("リネーム") : QStringLiteral("ダミー作成");
-}
-
 // The temporary file of an undo that puts a replaced file's old bytes back: a name of its own,
 // so that the next undo knows it for what it holds.
 QString undoTemporaryName(const JournalStep& step) {

@@ -1,5 +1,9 @@
 #include "naming/NameOptions.h"
 
+QString modeWords(NameMode mode) {
+    return mode == NameMode::Rename ? QStringLiteral("リネーム") : QStringLiteral("ダミー作成");
+}
+
 NameMode selectedMode(const FormValues& values) {
     if (values.renameMode) return NameMode::Rename;
     return values.dummyMode ? NameMode::Dummy : NameMode::None;

@@ -6,6 +6,9 @@
 
 enum class NameMode { Dummy, Rename, None };
 
+// A run of the mode as messages and the history name it: "ダミー作成" or "リネーム".
+QString modeWords(NameMode mode);
+
 // The naming settings, derived afresh from the window's values whenever they are used.
 struct NameOptions {
     NameMode Mode = NameMode::Dummy;
