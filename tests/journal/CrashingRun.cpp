@@ -1,8 +1,9 @@
 // A run or an undo in a process of its own, for a test to kill at any moment or to run beside
 // another:
-//   brindle_crashing_run dummy|rename SOURCE DESTINATION JOURNALS
+//   brindle_crashing_run dummy|rename|tree SOURCE DESTINATION JOURNALS
 //   brindle_crashing_run undo JOURNALS ID
-// A run renames with the head "R" or writes dummies holding "catalogue". An undo prints its
+// A run renames with the head "R" or writes dummies holding "catalogue"; a tree run writes
+// dummies for the source's whole tree. An undo prints its
 // exit code of brindle-batch's kind and its peak resident memory in KiB on standard output.
 
 #include "journal/JournalStore.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[]) {
     window.form.comment = QStringLiteral("catalogue");
     window.form.addHead = int(window.form.renameMode);
     window.form.head = QStringLiteral("R");
+    window.form.options.includeSubfolders = args[1] == u"tree";
     SilentProgressWindows progress;
     RecordingMessages messages;
     HookedEvents events;

@@ -113,6 +113,35 @@ TEST_F(UndoProcessTest, AnUndoKilledAtAnyMomentIsCompletedByTheNext) {
     }
 }
 
+// A run over a whole tree, killed at a moment it did not choose, is undone to the last folder
+// it made.
+TEST_F(UndoProcessTest, AKilledRunOverATreeIsUndoneWithItsFolders) {
+    for (int f = 0; f < 40; ++f)
+        for (int i = 0; i < 500; ++i) {
+            const QString folder = source.filePath(QStringLiteral("d%1/e%2").arg(f / 8).arg(f));
+            QDir().mkpath(folder);
+            QFile(folder + QStringLiteral("/f%1.doc").arg(i)).open(QIODevice::WriteOnly);
+        }
+    QProcess child;
+    child.start(QStringLiteral(BRINDLE_CRASHING_RUN),
+                {QStringLiteral("tree"), source.path(), destination.path(), journalFolder.path()});
+    ASSERT_TRUE(child.waitForStarted());
+    // Somewhere after the first folders, at no fixed point.
+    const int target = 2 + int(QRandomGenerator::global()->bounded(20));
+    while (
+        child.state() == QProcess::Running &&
+        !QDir(destination.filePath(QStringLiteral("d%1/e%2").arg(target / 8).arg(target))).exists())
+        QThread::msleep(2);
+    ASSERT_EQ(child.state(), QProcess::Running) << "the run ended before it could be killed";
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+
+    const std::optional<JournalRun> journal = journals.newestUndoable();
+    ASSERT_TRUE(journal.has_value());
+    EXPECT_EQ(undo.run(journal->id), RunOutcome::Complete) << lastMessage().toStdString();
+    EXPECT_TRUE(destination.entries().isEmpty());
+}
+
 // A journal of a gigabyte (replaced files of 16 MiB) is undone without holding it in memory.
 TEST_F(UndoProcessTest, AJournalOfAGigabyteIsUndoneInLittleMemory) {
 #ifdef BRINDLE_SANITIZED

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +29,9 @@ QStringList treeOf(const QString& folder) {
         const QString relative = QDir(folder).relativeFilePath(path);
         if (info.isDir() && !info.isSymLink()) {
             entries << relative + u'/';
+        } else if (info.isSymLink() || !info.isFile()) {
+            // Links and pipes by what they are: opening a pipe would wait for a writer.
+            entries << relative + (info.isSymLink() ? u" -> "_s + info.symLinkTarget() : u"|"_s);
         } else {
             QFile file(path);
             file.open(QIODevice::ReadOnly);
@@ -173,6 +180,48 @@ TEST_F(TreeRunTest, APatternLeavesOutWholeNamesOnly) {
     EXPECT_EQ(run.run(window), RunOutcome::Complete);
     EXPECT_EQ(treeOf(destination.path()).filter(u".txt="_s).size(), 2);
     EXPECT_FALSE(QFileInfo::exists(destination.filePath(u"Backup"_s)));
+}
+
+// What already stands at a sub-folder's name in the destination is left as it is: a file, a
+// link to a folder elsewhere and a pipe get nothing written into or through them, and the
+// files of that folder are named.
+TEST_F(TreeRunTest, WhatStandsAtASubFoldersNameIsLeftAlone) {
+    TempFolder elsewhere;
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"a file", [](const QString& path) { addFile(path, "the user's"); }},
+        {"a link to a folder", [&](const QString& path) { QFile::link(elsewhere.path(), path); }},
+        {"a pipe",
+         [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }},
+    };
+    addFile(source.filePath(u"a/x.doc"_s));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder target;
+        window.form.destinationFolder = target.path();
+        c.make(target.filePath(u"a"_s));
+        const QStringList before = treeOf(target.path());
+        EXPECT_EQ(run.run(window), RunOutcome::Incomplete);
+        EXPECT_TRUE(lastMessage().contains(u"a/x.doc：フォルダではありません"_s))
+            << lastMessage().toStdString();
+        EXPECT_EQ(treeOf(target.path()), before);
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    }
+}
+
+// A folder the run made that is something else by now stays as it is.
+TEST_F(TreeRunTest, UndoLeavesWhatTookTheMadeFoldersPlace) {
+    TempFolder elsewhere;
+    addFile(elsewhere.filePath(u"keep.txt"_s), "kept");
+    addFile(source.filePath(u"a/x.doc"_s));
+    EXPECT_EQ(run.run(window), RunOutcome::Complete);
+    ASSERT_TRUE(QDir(destination.filePath(u"a"_s)).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), destination.filePath(u"a"_s)));
+    EXPECT_EQ(undo.run(journals.runs().first().id), RunOutcome::Incomplete);
+    EXPECT_TRUE(QFileInfo(destination.filePath(u"a"_s)).isSymLink());
+    EXPECT_EQ(treeOf(elsewhere.path()), QStringList{fileEntry(u"keep.txt"_s, "kept")});
 }
 
 }  // namespace
