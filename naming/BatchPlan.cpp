@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,7 @@ struct FirstRow {
 
 class Planner {
 public:
-    Planner(const QList<ListedFile>& listing, NameMode mode, const QByteArray& dummyContent,
+    Planner(std::span<const ListedFile> listing, NameMode mode, const QByteArray& dummyContent,
             const DestinationState& destination, FileSystem& files, TargetLook look)
         : m_listing(listing),
           m_dummyContent(dummyContent),
@@ -95,7 +96,7 @@ private:
         };
     }
 
-    const QList<ListedFile>& m_listing;
+    std::span<const ListedFile> m_listing;
     const QByteArray& m_dummyContent;
     const DestinationState& m_destination;
     FileSystem& m_files;
@@ -132,12 +133,12 @@ BatchPlan Planner::plan(QStringList targets) {
 }
 
 void Planner::takeTargets(QStringList targets) {
-    const qsizetype count = m_listing.size();
+    const qsizetype count = qsizetype(m_listing.size());
     m_plan.rows.reserve(std::size_t(count));
     m_states.resize(std::size_t(count));
     std::vector<FoldedKey> keys(static_cast<std::size_t>(count));
     for (qsizetype i = 0; i < count; ++i) {
-        const ListedFile& file = m_listing[i];
+        const ListedFile& file = m_listing[std::size_t(i)];
         PlanRow& row = m_plan.rows.emplace_back();
         row.file = i;
         const auto settle = [&row](Verdict verdict, bool runs) {
@@ -191,7 +192,7 @@ void Planner::matchTargets(const std::vector<FoldedKey>& keys) {
         }
         if (existing.isEmpty()) continue;
         // A rename may change the case or the form of the file's own name.
-        const NameMatch match = existing.match(target, key, m_rename ? m_listing[i].name : target);
+        const NameMatch match = existing.match(target, key, m_rename ? m_listing[std::size_t(i)].name : target);
         // Where names fold, an entry that differs only in case or form is the target itself.
         state.nameExists = sameName(match);
         state.caseClash = !m_folds && match.caseOnly;
@@ -325,9 +326,9 @@ AtTarget Planner::lookAtDummyTarget(const QString& target) const {
 qsizetype Planner::sourceRow(const QString& name) {
     if (!m_sourceRows) {
         m_sourceRows.emplace();
-        m_sourceRows->reserve(m_listing.size());
-        for (qsizetype i = 0; i < m_listing.size(); ++i)
-            m_sourceRows->insert(sourceKey(m_listing[i].name), i);
+        m_sourceRows->reserve(qsizetype(m_listing.size()));
+        for (std::size_t i = 0; i < m_listing.size(); ++i)
+            m_sourceRows->insert(sourceKey(m_listing[i].name), qsizetype(i));
     }
     return m_sourceRows->value(sourceKey(name), -1);
 }
@@ -386,7 +387,7 @@ void Planner::settleVerdicts() {
             row.verdict = Verdict::CaseClash;
         else if (state.formClash)
             row.verdict = Verdict::FormClash;
-        else if (state.dotted && !m_listing[qsizetype(i)].name.startsWith(u'.'))
+        else if (state.dotted && !m_listing[i].name.startsWith(u'.'))
             row.verdict = Verdict::Hidden;
         else
             row.verdict = Verdict::Ok;
@@ -420,17 +421,72 @@ void Planner::orderRows() {
 
 }  // namespace
 
-BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
-                    const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files, TargetLook look) {
+namespace {
+
+BatchPlan planListed(std::span<const ListedFile> listing, const NameOptions& options,
+                     const QByteArray& dummyContent, const DestinationState& destination,
+                     FileSystem& files, TargetLook look) {
     QStringList targets;
-    targets.reserve(listing.size());
+    targets.reserve(qsizetype(listing.size()));
     for (const ListedFile& file : listing)
         targets.append(file.details && !file.text.isNull()
                            ? ComposeName(options, file.text, file.dateLabel, file.sizeLabel)
                            : QString());
-    return planNames(listing, std::move(targets), options.Mode, dummyContent, destination, files,
-                     look);
+    return Planner(listing, options.Mode, dummyContent, destination, files, look)
+        .plan(std::move(targets));
+}
+
+// The sub-folders of a destination that a tree's plan looks into, each looked up once: a
+// folder below one that is missing is missing too, as it is in a new catalogue.
+class DestinationFolders {
+public:
+    DestinationFolders(const DestinationState& top, FileSystem& files) : m_top(top), m_files(files) {}
+
+    DestinationState stateOf(const QString& folder) {
+        if (folder.isEmpty()) return m_top;
+        if (!isMissing(folder) && m_files.folderIdentity(m_top.folder + folder))
+            return readDestination(m_files, m_top.folder + folder, m_top.sourceFolder + folder);
+        // Missing, the run makes it, empty and on the same file system as the top: a new
+        // catalogue looks at nothing more.
+        noteMissing(folder);
+        DestinationState state;
+        state.folder = m_top.folder + folder;
+        state.sourceFolder = m_top.sourceFolder + folder;
+        state.foldsNames = m_top.foldsNames;
+        state.maxNameBytes = m_top.maxNameBytes;
+        return state;
+    }
+
+private:
+    bool isMissing(const QString& folder) const {
+        return !m_missing.isEmpty() && folder.startsWith(m_missing);
+    }
+
+    // Keeps the outermost missing folder of folder's path, which the depth-first order of
+    // the walk passes through before it leaves it.
+    void noteMissing(const QString& folder) {
+        if (isMissing(folder)) return;
+        for (qsizetype end = folder.indexOf(kFolderSeparator); end >= 0;
+             end = folder.indexOf(kFolderSeparator, end + 1)) {
+            const QString outer = folder.first(end + 1);
+            if (outer.size() == folder.size() || !m_files.folderIdentity(m_top.folder + outer)) {
+                m_missing = outer;
+                return;
+            }
+        }
+    }
+
+    const DestinationState& m_top;
+    FileSystem& m_files;
+    QString m_missing;
+};
+
+}  // namespace
+
+BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
+                    const QByteArray& dummyContent, const DestinationState& destination,
+                    FileSystem& files, TargetLook look) {
+    return planListed(listing, options, dummyContent, destination, files, look);
 }
 
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
@@ -452,30 +508,19 @@ BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
     whole.destinationIsSource = top.isSource;
     whole.rows.reserve(size_t(listing.size()));
     whole.order.reserve(size_t(listing.size()));
+    DestinationFolders destinations(top, files);
     for (qsizetype start = 0; start < listing.size();) {
         const QString& folder = listing[start].folder;
         qsizetype end = start;
         while (end < listing.size() && listing[end].folder == folder) ++end;
-        DestinationState state;
-        if (folder.isEmpty()) {
-            state = top;
-        } else if (files.folderIdentity(top.folder + folder)) {
-            state = readDestination(files, top.folder + folder, top.sourceFolder + folder);
-        } else {
-            // Missing, the run makes it, empty and on the same file system as the top: a new
-            // catalogue looks at nothing more.
-            state.folder = top.folder + folder;
-            state.sourceFolder = top.sourceFolder + folder;
-            state.foldsNames = top.foldsNames;
-            state.maxNameBytes = top.maxNameBytes;
-        }
+        DestinationState state = destinations.stateOf(folder);
         for (const QString& path : ranPaths)
             if (path.startsWith(folder) && path.indexOf(kFolderSeparator, folder.size()) < 0)
                 state.taken.add(path.sliced(folder.size()));
-        const BatchPlan part =
-            planBatch(listing.mid(start, end - start), options, dummyContent, state, files, look);
+        BatchPlan part = planListed(std::span(listing).subspan(size_t(start), size_t(end - start)),
+                                    options, dummyContent, state, files, look);
         const qsizetype offset = qsizetype(whole.rows.size());
-        for (PlanRow row : part.rows) {
+        for (PlanRow& row : part.rows) {
             row.file += start;
             whole.rows.push_back(std::move(row));
         }

@@ -3,8 +3,6 @@
 #include "naming/FileLabels.h"
 #include "platform/FileNameText.h"
 
-#include <QScopeGuard>
-
 #include <utility>
 
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
@@ -16,7 +14,6 @@ QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder, FileLabels& labels,
                                 FileError* listingError, QStringList* subfolders) {
     FolderListing listing = files.listFilesWithDetails(folder);
-    const auto released = qScopeGuard([&files] { files.releaseFolders(); });
     if (listingError != nullptr) *listingError = listing.error;
     if (subfolders != nullptr) *subfolders = std::move(listing.folders);
 

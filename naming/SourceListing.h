@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 
 #include <QList>
+#include <QTypeInfo>
 #include <QString>
 
 #include <optional>
@@ -25,11 +26,13 @@ struct ListedFile {
     // the end; empty in the source folder itself. Shared by the files of one folder.
     QString folder;
 };
+// Moved in memory as a whole when a list of them grows: a tree's walk appends 100,000 and more.
+Q_DECLARE_TYPEINFO(ListedFile, Q_RELOCATABLE_TYPE);
 
 // The files of folder in the order of FileSystem::listFiles, each with the details it had as the
 // folder was read. *listingError, when given, tells why the folder could not be listed, else
-// None. The folder is let go of before
-// returning, so that its drive can be unmounted while the plan is on screen.
+// None. Nothing stays open after it, so that the drive can be unmounted while the plan is on
+// screen.
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
                                 const DateFormats& formats, FileError* listingError);
 

@@ -99,7 +99,8 @@ public:
 
     // The same files with their details, each looked up as the folder is read: a snapshot,
     // cheaper than a look-up per name afterwards. A file that vanishes meanwhile is left out.
-    // The folder's sub-folders come in the same pass.
+    // The folder's sub-folders come in the same pass. Unlike listFiles(), it holds nothing
+    // and leaves the folders held as they are.
     virtual FolderListing listFilesWithDetails(const QString& folder) = 0;
 
     // From now until releaseFolders(), the folders of the paths used stay open: each

@@ -1,6 +1,7 @@
 #include "platform/PosixFileSystem.h"
 
 #include "platform/FileNameText.h"
+#include "platform/FolderEntries.h"
 #include "platform/FolderIdentityOf.h"
 #include "platform/NameFolding.h"
 #include "platform/NameOrder.h"
@@ -151,65 +152,68 @@ FolderListing PosixFileSystem::listFilesWithDetails(const QString& folder) {
 }
 
 FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetails) {
-    releaseFolders();
     FolderListing listing;
-    const QByteArray path = filenametext::toBytes(folder);
-    const int folderFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // The listing reads a copy of the descriptor; the folder itself stays open for the run.
-    const int readFd = folderFd < 0 ? -1 : ::dup(folderFd);
-    DIR* dir = readFd < 0 ? nullptr : ::fdopendir(readFd);
-    if (dir == nullptr) {
+    // listFiles holds its folder for the operations that follow; a listing with details is a
+    // snapshot, which a walk reads thousands of times over, and holds nothing.
+    if (!withDetails) releaseFolders();
+    const int folderFd = ::open(filenametext::toBytes(folder).constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
         listing.error = fromErrno(errno);
-        if (readFd >= 0) ::close(readFd);
-        if (folderFd >= 0) ::close(folderFd);
         return listing;
     }
-    m_holding = true;
-    m_listed.fd = folderFd;
-    m_listed.path = withoutTrailingSeparators(folder).toString();
+    if (!withDetails) {
+        m_holding = true;
+        m_listed.fd = folderFd;
+        m_listed.path = withoutTrailingSeparators(folder).toString();
+    }
     struct stat own {};
     if (withDetails) ::fstat(folderFd, &own);
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
+    FolderEntries entries(folderFd);
+    FolderEntries::Entry entry;
+    while (entries.next(&entry)) {
+        if (entry.name[0] == '.') continue;
         if (withDetails) {
             // Looked up as the folder is read, while its entries are at hand.
             struct stat st {};
-            const bool found = ::fstatat(folderFd, entry->d_name, &st, 0) == 0;
+            const bool found = ::fstatat(folderFd, entry.name, &st, 0) == 0;
             if (found && S_ISREG(st.st_mode)) {
-                listing.names.append(filenametext::fromBytes(entry->d_name));
+                listing.names.append(filenametext::fromBytes(entry.name));
                 listing.details.append(detailsOf(st));
             } else if (found && S_ISDIR(st.st_mode) && st.st_dev == own.st_dev &&
-                       (entry->d_type == DT_DIR ||
-                        (entry->d_type == DT_UNKNOWN && !isLink(folderFd, entry->d_name)))) {
+                       (entry.type == DT_DIR ||
+                        (entry.type == DT_UNKNOWN && !isLink(folderFd, entry.name)))) {
                 // Not a link, which the look-up followed, nor another file system.
-                listing.folders.append(filenametext::fromBytes(entry->d_name));
+                listing.folders.append(filenametext::fromBytes(entry.name));
             }
-        } else if (entry->d_type == DT_REG ||
-                   ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                    isRegularFile(folderFd, entry->d_name))) {
-            listing.names.append(filenametext::fromBytes(entry->d_name));
+        } else if (entry.type == DT_REG ||
+                   ((entry.type == DT_LNK || entry.type == DT_UNKNOWN) &&
+                    isRegularFile(folderFd, entry.name))) {
+            listing.names.append(filenametext::fromBytes(entry.name));
         }
-        errno = 0;
     }
-    if (errno != 0) listing.error = fromErrno(errno);
-    ::closedir(dir);
+    if (entries.error() != 0) listing.error = fromErrno(entries.error());
+    if (withDetails) ::close(folderFd);
     const std::vector<qsizetype> order = caseInsensitiveOrder(listing.names);
     putInOrder(listing.names, order);
     if (withDetails) putInOrder(listing.details, order);
-    putInOrder(listing.folders, caseInsensitiveOrder(listing.folders));
+    if (listing.folders.size() > 1)
+        putInOrder(listing.folders, caseInsensitiveOrder(listing.folders));
     return listing;
 }
 
 QStringList PosixFileSystem::entryNames(const QString& folder) {
     QStringList names;
-    DIR* dir = ::opendir(filenametext::toBytes(folder).constData());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        names.append(filenametext::fromBytes(entry->d_name));
+    const int folderFd = ::open(filenametext::toBytes(folder).constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return names;
+    FolderEntries entries(folderFd);
+    FolderEntries::Entry entry;
+    while (entries.next(&entry)) {
+        if (std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0) continue;
+        names.append(filenametext::fromBytes(entry.name));
     }
-    ::closedir(dir);
+    ::close(folderFd);
     return names;
 }
 
