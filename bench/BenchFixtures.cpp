@@ -33,6 +33,14 @@ void makeDatedFiles(const QString& folder, int count, const char* stem, const ch
     }
 }
 
+void makeDatedTree(const QString& folder, int count, const char* stem, const char* extension) {
+    const int folders = std::max(1, count / kFilesPerTreeFolder);
+    for (int f = 0; f < folders; ++f)
+        makeDatedFiles(folder + QStringLiteral("/%1/%2").arg(f % 10).arg(f),
+                       f + 1 == folders ? count - f * kFilesPerTreeFolder : kFilesPerTreeFolder,
+                       stem, extension);
+}
+
 Arguments parseArguments(int argc, char* argv[], int smokeCount, std::vector<int> defaultCounts) {
     Arguments arguments;
     for (int i = 1; i < argc; ++i) {

@@ -12,6 +12,11 @@ namespace bench {
 // cycling over ten years, as the files of a disc spread over its days.
 void makeDatedFiles(const QString& folder, int count, const char* stem, const char* extension);
 
+// The same count of files in a tree, twenty to a folder, the folders in fifties below ten
+// tops ("3/13/"), as a disc's folders hold a few files each: 10,000 files make 500 folders.
+void makeDatedTree(const QString& folder, int count, const char* stem, const char* extension);
+constexpr int kFilesPerTreeFolder = 20;
+
 // [--smoke] [--files N]... [--repeat R] [--root DIR]...: the file counts, the roots of the
 // folders and the repeats; --smoke is one small run, and the defaults are the /tmp and
 // /dev/shm roots and five repeats.

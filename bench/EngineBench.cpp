@@ -8,7 +8,8 @@
 //
 //   brindle_bench [--smoke] [--files N]... [--repeat R] [--root DIR]... [--case KEY]...
 //
-// --case keeps only the named cases (fresh, comment, again, replace, rename), for profiling.
+// --case keeps only the named cases (fresh, comment, again, replace, rename, treefresh,
+// treerename), for profiling.
 
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
@@ -19,6 +20,7 @@
 #include "journal/JournalStore.h"
 #include "naming/BatchPlan.h"
 #include "naming/NameComposition.h"
+#include "naming/SourceTree.h"
 #include "platform/CodePage932.h"
 #include "platform/PosixFileSystem.h"
 #include "tests/support/BatchFakes.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -76,7 +79,24 @@ struct Engine {
     Form1 window;
 };
 
-enum class Case { FreshDummies, LongComment, SameDummiesAgain, ReplacedDummies, Rename };
+enum class Case {
+    FreshDummies,
+    LongComment,
+    SameDummiesAgain,
+    ReplacedDummies,
+    Rename,
+    TreeDummies,
+    TreeRename
+};
+
+bool isRename(Case c) {
+    return c == Case::Rename || c == Case::TreeRename;
+}
+
+// Cases over a tree of folders, with サブフォルダも含める.
+bool isTree(Case c) {
+    return c == Case::TreeDummies || c == Case::TreeRename;
+}
 
 // Each case with its key for --case and its name in the table.
 struct CaseText {
@@ -90,6 +110,8 @@ constexpr CaseText kCases[] = {
     {Case::SameDummiesAgain, "again", "dummies again with the same comment"},
     {Case::ReplacedDummies, "replace", "dummies, replacing with another comment"},
     {Case::Rename, "rename", "rename"},
+    {Case::TreeDummies, "treefresh", "dummies over a tree, 20 files to a folder"},
+    {Case::TreeRename, "treerename", "renames over a tree, 20 files to a folder"},
 };
 
 // The cases named by --case, or all of them.
@@ -112,35 +134,48 @@ void setUp(Form1& w, Case c, const QString& comment, const QString& folder,
     ui.Text1->setText(comment);
     ui.txtPass->setText(folder);
     ui.txtPass2->setText(destination);
-    ui.Check1->setState(c == Case::Rename ? 1 : 0);
+    ui.Check1->setState(isRename(c) ? 1 : 0);
     ui.Text4->setText(QStringLiteral("R"));
     // Renamed as a catalogue is: the date, the size and the media name added. Set for every
     // case, as the window keeps them from one case to the next.
     for (ToggleCheckBox* check : {ui.Check2, ui.Check5, ui.Check6})
-        check->setState(c == Case::Rename ? 1 : 0);
+        check->setState(isRename(c) ? 1 : 0);
     ui.Text2->setText(QStringLiteral("CD-R 01"));
-    if (c == Case::Rename) ui.Option2->setSelected(true);
+    ui.mnuSubfolders->setChecked(isTree(c));
+    if (isRename(c)) ui.Option2->setSelected(true);
 }
 
-// The names the window's run gives the files, from its own plan, for the loop to make.
+// The names the window's run gives the files, from its own plan, for the loop to make; keyed
+// by the path below the source folder.
 TargetNames plannedNames(const Form1& window) {
     const FormValues values = window.values();
     const NameMode mode = selectedMode(values);
     PosixFileSystem files;
     FileError error = FileError::None;
     const QList<ListedFile> listing =
-        gatherListing(files, values.sourceFolder, japaneseDateFormats(), &error);
+        gatherSource(files, values, mode, japaneseDateFormats(), &error, nullptr);
     const QString destination =
         mode == NameMode::Rename ? values.sourceFolder : values.destinationFolder;
     const BatchPlan plan =
-        planBatch(listing, nameOptions(values, mode), DummyContent(values.comment),
-                  readDestination(files, destination, values.sourceFolder), files);
+        planTree(listing, nameOptions(values, mode), DummyContent(values.comment),
+                 readDestination(files, destination, values.sourceFolder), files);
     TargetNames targets;
-    for (const PlanRow& row : plan.rows)
-        targets.emplace_back(QFile::encodeName(listing[row.file].name).toStdString(),
+    for (const PlanRow& row : plan.rows) {
+        const ListedFile& file = listing[row.file];
+        targets.emplace_back(QFile::encodeName(file.folder + file.name).toStdString(),
                              QFile::encodeName(row.target).toStdString());
+    }
     std::sort(targets.begin(), targets.end());
     return targets;
+}
+
+// The files whose names match pattern in folder and every folder below it.
+int filesIn(const QString& folder, const QString& pattern) {
+    int count = 0;
+    for (QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++count;
+    return count;
 }
 
 // One timed job of either side, in a scratch folder prepared outside the timing. engine is
@@ -160,6 +195,9 @@ bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& s
     if (c == Case::Rename) {
         folder = scratch + QStringLiteral("/rename");
         bench::makeDatedFiles(folder, files, "file", "doc");
+    } else if (c == Case::TreeRename) {
+        folder = scratch + QStringLiteral("/rename");
+        bench::makeDatedTree(folder, files, "file", "doc");
     }
     Form1& window = engine != nullptr ? engine->window : planner.window;
     setUp(window, c, comment, folder, destination);
@@ -181,15 +219,18 @@ bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& s
             Form1Controls(engine->window).Command1->click();
         else if (c == Case::Rename)
             minimal_loop::renameAll(QFile::encodeName(folder).toStdString(), targets);
+        else if (c == Case::TreeRename)
+            minimal_loop::renameTree(QFile::encodeName(folder).toStdString(), targets);
+        else if (c == Case::TreeDummies)
+            minimal_loop::writeTreeDummies(sourceBytes, destinationBytes, targets, content);
         else
             minimal_loop::writeDummies(sourceBytes, destinationBytes, targets, content, loopMode);
     };
     ::sync();
     const bench::Timing timing = bench::timed(job);
     // Both sides must have done the same work: one dummy per file, every file renamed.
-    const bool done = c == Case::Rename
-                          ? QDir(folder).entryList({QStringLiteral("file*")}, QDir::Files).isEmpty()
-                          : QDir(destination).entryList(QDir::Files).size() == files;
+    const bool done = isRename(c) ? filesIn(folder, QStringLiteral("file*")) == 0
+                                  : filesIn(destination, QStringLiteral("*")) == files;
     if (!done) {
         std::fprintf(stderr, "brindle_bench: the %s did not do the work of the case\n",
                      engine != nullptr ? "program" : "loop");
@@ -222,6 +263,9 @@ void measure(const QString& root, int files, int repeat, const std::vector<CaseT
     QTemporaryDir work(root + QStringLiteral("/brindle-bench-XXXXXX"));
     const QString source = work.path() + QStringLiteral("/source");
     bench::makeDatedFiles(source, files, "file", "doc");
+    const QString tree = work.path() + QStringLiteral("/tree");
+    if (std::any_of(cases.begin(), cases.end(), [](const CaseText& t) { return isTree(t.c); }))
+        bench::makeDatedTree(tree, files, "file", "doc");
     for (const auto& [c, key, name] : cases) {
         std::vector<Side> sides{Side("loop"), Side("window, no-op progress", &withoutWindow),
                                 Side("window, real progress", &withWindow),
@@ -230,11 +274,11 @@ void measure(const QString& root, int files, int repeat, const std::vector<CaseT
             // Rotate which side goes first so that none profits from a warm cache.
             for (size_t k = 0; k < sides.size(); ++k) {
                 Side& side = sides[(size_t(i) + k) % sides.size()];
-                const bench::Timing t =
-                    side.yieldsOnly
-                        ? timeYields(*side.engine, files)
-                        : timeOnce(c, side.engine, withoutWindow,
-                                   work.path() + QStringLiteral("/scratch"), source, files);
+                const bench::Timing t = side.yieldsOnly
+                                            ? timeYields(*side.engine, files)
+                                            : timeOnce(c, side.engine, withoutWindow,
+                                                       work.path() + QStringLiteral("/scratch"),
+                                                       isTree(c) ? tree : source, files);
                 side.wall.push_back(t.wall);
                 side.user.push_back(t.user);
                 side.system.push_back(t.system);

@@ -60,7 +60,73 @@ void replaceSafely(int folder, const std::string& name, const std::string& conte
     renameat(folder, temporary.c_str(), folder, name.c_str());
 }
 
+const std::string* targetOf(const TargetNames& targets, const std::string& path) {
+    const auto found = std::lower_bound(targets.begin(), targets.end(), path,
+                                        [](const std::pair<std::string, std::string>& item,
+                                           const std::string& key) { return item.first < key; });
+    return found != targets.end() && found->first == path ? &found->second : nullptr;
+}
+
+// Walks the folder open at fd, which it closes: each file through onFile(fd, name, path
+// below the top), then each sub-folder between enter(name) and leave().
+template <typename OnFile, typename Enter, typename Leave>
+void walkTree(int fd, const std::string& relative, OnFile& onFile, Enter& enter, Leave& leave) {
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
+        return;
+    }
+    std::vector<std::string> folders;
+    for (const std::string& name : listNames(dir)) {
+        struct stat st {};
+        if (fstatat(fd, name.c_str(), &st, 0) != 0) continue;
+        if (S_ISREG(st.st_mode))
+            onFile(fd, name, relative + name);
+        else if (S_ISDIR(st.st_mode))
+            folders.push_back(name);
+    }
+    for (const std::string& folder : folders) {
+        const int child = openat(fd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (child < 0) continue;
+        enter(folder);
+        walkTree(child, relative + folder + '/', onFile, enter, leave);
+        leave();
+    }
+    closedir(dir);
+}
+
 }  // namespace
+
+void writeTreeDummies(const std::string& source, const std::string& destination,
+                      const TargetNames& targets, const std::string& content) {
+    std::vector<int> made{open(destination.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    auto onFile = [&](int, const std::string&, const std::string& path) {
+        if (const std::string* target = targetOf(targets, path))
+            writeNew(made.back(), target->c_str(), content, O_EXCL | O_NOFOLLOW);
+    };
+    auto enter = [&](const std::string& name) {
+        mkdirat(made.back(), name.c_str(), 0777);
+        made.push_back(openat(made.back(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    };
+    auto leave = [&] {
+        if (made.back() >= 0) close(made.back());
+        made.pop_back();
+    };
+    walkTree(open(source.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), std::string(), onFile, enter,
+             leave);
+    leave();
+}
+
+void renameTree(const std::string& folder, const TargetNames& targets) {
+    auto onFile = [&](int fd, const std::string& name, const std::string& path) {
+        if (const std::string* target = targetOf(targets, path))
+            renameat2(fd, name.c_str(), fd, target->c_str(), RENAME_NOREPLACE);
+    };
+    auto enter = [](const std::string&) {};
+    auto leave = [] {};
+    walkTree(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), std::string(), onFile, enter,
+             leave);
+}
 
 void writeDummies(const std::string& source, const std::string& destination,
                   const TargetNames& targets, const std::string& content, MinimalDummies mode) {

@@ -26,4 +26,11 @@ void writeDummies(const std::string& source, const std::string& destination,
                   const TargetNames& targets, const std::string& content, MinimalDummies mode);
 void renameAll(const std::string& folder, const TargetNames& targets);
 
+// The same over a whole tree, with targets keyed by the path below the top ("3/13/name"):
+// each folder opened relative to its parent, its files done, then its sub-folders in name
+// order, depth first; a dummy's folders made with mkdirat as the walk reaches them.
+void writeTreeDummies(const std::string& source, const std::string& destination,
+                      const TargetNames& targets, const std::string& content);
+void renameTree(const std::string& folder, const TargetNames& targets);
+
 }  // namespace minimal_loop

@@ -67,14 +67,9 @@ void measure(const QString& root, int files, int repeat) {
     const DateFormats formats = japaneseDateFormats();
     const QByteArray content = DummyContent(QStringLiteral("控えディスク"));
     const std::string sourceBytes = QFile::encodeName(source).toStdString();
-    // The tree: the same count of files, twenty to a folder, folders of fifty below ten tops.
     const QString tree = work.path() + QStringLiteral("/tree");
-    constexpr int kPerFolder = 20;
-    const int folders = std::max(1, files / kPerFolder);
-    for (int f = 0; f < folders; ++f)
-        bench::makeDatedFiles(tree + QStringLiteral("/%1/%2").arg(f % 10).arg(f),
-                              f + 1 == folders ? files - f * kPerFolder : kPerFolder, "photo",
-                              "jpg");
+    bench::makeDatedTree(tree, files, "photo", "jpg");
+    const int folders = std::max(1, files / bench::kFilesPerTreeFolder);
 
     std::vector<double> bare, planned, recomposed, treePlanned;
     QList<ListedFile> listing;

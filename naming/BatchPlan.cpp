@@ -192,7 +192,8 @@ void Planner::matchTargets(const std::vector<FoldedKey>& keys) {
         }
         if (existing.isEmpty()) continue;
         // A rename may change the case or the form of the file's own name.
-        const NameMatch match = existing.match(target, key, m_rename ? m_listing[std::size_t(i)].name : target);
+        const NameMatch match =
+            existing.match(target, key, m_rename ? m_listing[std::size_t(i)].name : target);
         // Where names fold, an entry that differs only in case or form is the target itself.
         state.nameExists = sameName(match);
         state.caseClash = !m_folds && match.caseOnly;
@@ -440,7 +441,8 @@ BatchPlan planListed(std::span<const ListedFile> listing, const NameOptions& opt
 // folder below one that is missing is missing too, as it is in a new catalogue.
 class DestinationFolders {
 public:
-    DestinationFolders(const DestinationState& top, FileSystem& files) : m_top(top), m_files(files) {}
+    DestinationFolders(const DestinationState& top, FileSystem& files)
+        : m_top(top), m_files(files) {}
 
     DestinationState stateOf(const QString& folder) {
         if (folder.isEmpty()) return m_top;

@@ -5,8 +5,8 @@
 #include "platform/FileSystem.h"
 
 #include <QList>
-#include <QTypeInfo>
 #include <QString>
+#include <QTypeInfo>
 
 #include <optional>
 

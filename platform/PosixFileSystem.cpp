@@ -156,8 +156,8 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
     // listFiles holds its folder for the operations that follow; a listing with details is a
     // snapshot, which a walk reads thousands of times over, and holds nothing.
     if (!withDetails) releaseFolders();
-    const int folderFd = ::open(filenametext::toBytes(folder).constData(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd =
+        ::open(filenametext::toBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         listing.error = fromErrno(errno);
         return listing;
@@ -186,9 +186,8 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
                 // Not a link, which the look-up followed, nor another file system.
                 listing.folders.append(filenametext::fromBytes(entry.name));
             }
-        } else if (entry.type == DT_REG ||
-                   ((entry.type == DT_LNK || entry.type == DT_UNKNOWN) &&
-                    isRegularFile(folderFd, entry.name))) {
+        } else if (entry.type == DT_REG || ((entry.type == DT_LNK || entry.type == DT_UNKNOWN) &&
+                                            isRegularFile(folderFd, entry.name))) {
             listing.names.append(filenametext::fromBytes(entry.name));
         }
     }
@@ -204,8 +203,8 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
 
 QStringList PosixFileSystem::entryNames(const QString& folder) {
     QStringList names;
-    const int folderFd = ::open(filenametext::toBytes(folder).constData(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd =
+        ::open(filenametext::toBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) return names;
     FolderEntries entries(folderFd);
     FolderEntries::Entry entry;
