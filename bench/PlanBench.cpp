@@ -2,7 +2,7 @@
 // and the destination) and planning, against a bare listing with one stat per file, side by
 // side in one process; then recomposing every target after an option change, per file; then
 // the same count of files in a tree of folders of twenty, walked and planned as サブフォルダも
-// 含める does, against the flat folder's plan.
+// 含める does, against the flat folder's plan, and the heap that each listing and plan holds.
 //
 //   brindle_plan_bench [--smoke] [--files N]... [--repeat R] [--root DIR]...
 
@@ -18,6 +18,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,19 @@
 #include <vector>
 
 namespace {
+
+// The heap that a listing and its plan hold while they are kept, in bytes per file.
+template <typename Make>
+double heldBytesPerFile(int files, Make make) {
+    // Large blocks are mapped on their own and counted apart.
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const size_t before = inUse();
+    const auto held = make();
+    return double(inUse() - before) / files;
+}
 
 // The yardstick: every name of the folder and one stat per file, nothing else.
 size_t bareListing(const std::string& folder) {
@@ -104,6 +118,17 @@ void measure(const QString& root, int files, int repeat) {
                       fileSystem);
         }));
     }
+    const auto flatHeld = heldBytesPerFile(files, [&] {
+        QList<ListedFile> flat = gatherListing(fileSystem, source, formats, nullptr);
+        BatchPlan plan = planBatch(flat, options(QStringLiteral("A")), content, state, fileSystem);
+        return std::make_pair(std::move(flat), std::move(plan));
+    });
+    const auto treeHeld = heldBytesPerFile(files, [&] {
+        QList<ListedFile> walked = gatherTree(fileSystem, tree, formats, {}, nullptr, nullptr);
+        BatchPlan plan = planTree(walked, options(QStringLiteral("A")), content,
+                                  readDestination(fileSystem, destination, tree), fileSystem);
+        return std::make_pair(std::move(walked), std::move(plan));
+    });
     const double b = bench::median(bare);
     const double p = bench::median(planned);
     const double r = bench::median(recomposed);
@@ -119,6 +144,9 @@ void measure(const QString& root, int files, int repeat) {
         "  walk and plan a tree, %5d folders%7.1f ms %6.2f us/file   ratio to the flat "
         "plan %.2f\n",
         folders, t * 1e3, t * 1e6 / files, t / p);
+    std::printf(
+        "  memory held by the listing and plan: flat %.0f, tree %.0f bytes/file   ratio %.2f\n",
+        flatHeld, treeHeld, treeHeld / flatHeld);
     std::fflush(stdout);
 }
 

@@ -41,7 +41,11 @@ public:
         return FileError::None;
     }
 
-    QList<ListedFile> take() { return std::move(m_gathered); }
+    // Without the room that growing left over: a plan of a whole medium is kept for long.
+    QList<ListedFile> take() {
+        m_gathered.squeeze();
+        return std::move(m_gathered);
+    }
 
 private:
     bool isExcluded(const QString& name, const QString& path) {
