@@ -6,7 +6,9 @@ DestinationState readDestination(FileSystem& files, const QString& folder,
     state.sourceFolder = withFolderSeparator(sourceFolder);
     state.folder = withFolderSeparator(folder);
     const std::optional<FolderIdentity> identity = files.folderIdentity(state.folder);
-    state.isSource = identity && identity == files.folderIdentity(state.sourceFolder);
+    // A rename reads the source folder itself: the same path needs no second look.
+    state.isSource = identity && (state.folder == state.sourceFolder ||
+                                  identity == files.folderIdentity(state.sourceFolder));
     const QStringList names = files.entryNames(state.folder);
     state.names.reserve(names.size());
     for (const QString& name : names) state.names.add(name);

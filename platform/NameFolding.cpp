@@ -1,6 +1,7 @@
 #include "platform/NameFolding.h"
 
-#include <dirent.h>
+#include "platform/FolderEntries.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -40,18 +41,10 @@ bool hasCasefoldFlag(int fd) {
 // Looks one entry up under its name with the ASCII letter case swapped: found as the same
 // file, the folder folds.
 bool probeFolds(int fd) {
-    const int copy = ::dup(fd);
-    if (copy < 0) return false;
-    DIR* dir = ::fdopendir(copy);
-    if (dir == nullptr) {
-        ::close(copy);
-        return false;
-    }
-    bool folds = false;
-    int looked = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (++looked > kProbedEntries) break;
-        std::string swapped(entry->d_name);
+    FolderEntries entries(fd);
+    FolderEntries::Entry entry;
+    for (int looked = 0; looked < kProbedEntries && entries.next(&entry); ++looked) {
+        std::string swapped(entry.name);
         bool changed = false;
         for (char& c : swapped) {
             if (c >= 'a' && c <= 'z') {
@@ -65,13 +58,11 @@ bool probeFolds(int fd) {
         if (!changed) continue;
         struct stat original {};
         struct stat other {};
-        folds = ::fstatat(fd, entry->d_name, &original, AT_SYMLINK_NOFOLLOW) == 0 &&
-                ::fstatat(fd, swapped.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
-                original.st_dev == other.st_dev && original.st_ino == other.st_ino;
-        break;
+        return ::fstatat(fd, entry.name, &original, AT_SYMLINK_NOFOLLOW) == 0 &&
+               ::fstatat(fd, swapped.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+               original.st_dev == other.st_dev && original.st_ino == other.st_ino;
     }
-    ::closedir(dir);
-    return folds;
+    return false;
 }
 
 }  // namespace
