@@ -112,7 +112,9 @@ std::optional<quint64> number(QByteArrayView field) {
 }  // namespace
 
 QString absoluteFolder(const QString& folder) {
-    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    // A run's folders are absolute already: the working folder is looked up only when needed.
+    const QString absolute = QDir::cleanPath(
+        QDir::isAbsolutePath(folder) ? folder : QDir::current().absoluteFilePath(folder));
     return absolute.endsWith(u'/') ? absolute : absolute + u'/';
 }
 
