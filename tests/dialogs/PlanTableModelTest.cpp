@@ -133,7 +133,8 @@ TEST_F(PlanTableModelTest, EveryVerdictHasItsLabelItsColourAndSkippedRowsStandOu
         {Verdict::Ok, u"ok.doc"_s, u"ok.txt"_s},
         {Verdict::Unchanged, u"same.doc"_s, u"same.txt"_s},
         {Verdict::Replaces, u"other.doc"_s, u"other.txt"_s},
-        {Verdict::Merges, u"dup.doc"_s, u"dup.txt"_s},
+        // The first of a merge is written as if alone.
+        {Verdict::Ok, u"dup.doc"_s, u"dup.txt"_s},
         {Verdict::Merges, u"dup.xls"_s, u"dup.txt"_s},
         {Verdict::Exists, u"folder.doc"_s, u"folder.txt"_s},
         {Verdict::Refused, u"bad.doc"_s, QString()},
@@ -330,7 +331,7 @@ TEST_F(PlanTableModelTest, TheProblemFilterKeepsSkippedReplacedHiddenMergedAndCl
     // 使えない名前, 使用中, 重複, 置き換え.
     EXPECT_EQ(column(model, PlanColumn::OriginalName),
               (QStringList{u"Mix.doc"_s, u"mix.doc"_s, u"hid.doc"_s, u"bad.doc"_s, u"folder.doc"_s,
-                           u"dup.doc"_s, u"dup.xls"_s, u"other.doc"_s}));
+                           u"dup.xls"_s, u"other.doc"_s}));
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_TRUE(needsAttention(model.planRow(row)));
 
