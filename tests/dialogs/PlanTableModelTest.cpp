@@ -219,6 +219,28 @@ TEST_F(PlanTableModelTest, AFileThatCannotBeLookedAtSaysWhy) {
     EXPECT_EQ(cell(model, rowOf(u"a.doc"_s), PlanColumn::Modified), u"2002/05/20 9:15");
 }
 
+// A code page 932 name shows its reading, in both columns where a rename adds nothing to it; a
+// name that reads as nothing shows its bytes.
+TEST_F(PlanTableModelTest, NamesThatAreNotUtf8ShowTheirReadingOrTheirBytes) {
+    source.addFileNamed("\x83\x65\x83\x58\x83\x67.doc");
+    source.addFileNamed("\x80\xA0\xFDNN.bin");
+    PosixFileSystem files;
+    QList<ListedFile> listing = gatherListing(files, source.path(), formats, nullptr);
+    NameOptions options;
+    options.Mode = NameMode::Rename;
+    BatchPlan plan = planBatch(listing, options, {},
+                               readDestination(files, source.path(), source.path()), files);
+    model.setPlan(std::move(plan), std::move(listing));
+    const int cp932 = rowOf(u"テスト.doc"_s);
+    EXPECT_EQ(cell(model, cp932, PlanColumn::NewName), u"テスト.doc");
+    EXPECT_EQ(cell(model, cp932, PlanColumn::Judgement), u"変更なし");
+    const int unreadable = rowOf(u"\\x80\\xA0\\xFDNN.bin"_s);
+    EXPECT_EQ(cell(model, unreadable, PlanColumn::NewName), QString());
+    EXPECT_EQ(cell(model, unreadable, PlanColumn::Judgement), u"使えない名前");
+    EXPECT_EQ(model.index(unreadable, int(PlanColumn::Judgement)).data(Qt::ToolTipRole).toString(),
+              u"ファイル名の文字コードを読めません\n実行時はスキップします");
+}
+
 TEST_F(PlanTableModelTest, SortsByEveryColumnBothWaysKeepingTiesInListingOrder) {
     addSource(u"a.doc"_s, 300, QDate(2005, 1, 1));
     addSource(u"b.doc"_s, 20, QDate(2001, 1, 1));
