@@ -3,6 +3,7 @@
 #include "dialogs/PlanRowOrder.h"
 #include "dialogs/VerdictPresentation.h"
 #include "naming/BatchReport.h"
+#include "platform/FileNameText.h"
 
 #include <QBrush>
 #include <QFont>
@@ -162,9 +163,13 @@ QString PlanTableModel::text(const PlanRow& row, const ListedFile& file, PlanCol
     switch (column) {
         case PlanColumn::OriginalName:
             // Below the source folder, a file is known by its path.
-            return file.folder + (file.text.isNull() ? file.name : file.text);
+            // A name that reads as nothing shows its bytes.
+            return file.folder + (file.text.isNull()
+                                      ? QString::fromUtf8(filenametext::toPrintable(file.name))
+                                      : file.text);
         case PlanColumn::NewName:
-            return row.target;
+            // A rename that adds nothing keeps the name's bytes, and reads as the name does.
+            return row.target == file.name && !file.text.isNull() ? file.text : row.target;
         case PlanColumn::Modified:
             if (!file.details) return {};
             return m_formats.locale.toString(file.details->lastModified.date, m_formats.shortDate) +

@@ -81,6 +81,8 @@ private:
     QString sourceKey(const QString& name) const;
     void resolveChains();
     void settleVerdicts();
+    // Whether the first row of the name that row shares finds it taken, and so does not run.
+    bool firstOfNameTaken(qsizetype row) const;
     void orderRows();
 
     // How m_groups names its items, which are rows.
@@ -154,8 +156,10 @@ void Planner::takeTargets(QStringList targets) {
             settle(Verdict::Refused, false);
             continue;
         }
-        // Its own name is the file's already: nothing can clash with it.
-        if (m_rename && row.target == file.name) {
+        // Its own name is the file's already: nothing can clash with it. A name composed to
+        // the file's own text adds nothing and keeps the file's bytes, UTF-8 or not.
+        if (m_rename && (row.target == file.text || row.target == file.name)) {
+            row.target = file.name;
             settle(Verdict::Unchanged, true);
             continue;
         }
@@ -374,8 +378,10 @@ void Planner::settleVerdicts() {
         row.runs = !state.blocked();
         row.overwrites = row.runs && (state.atTarget == AtTarget::Replaceable ||
                                       state.atTarget == AtTarget::SameBytes);
-        if (state.follows || state.leads)
-            row.verdict = Verdict::Merges;
+        // The first of a group runs as if alone; the others merge into it, unless its name is
+        // taken by something else, which then keeps them all out.
+        if (state.follows)
+            row.verdict = firstOfNameTaken(qsizetype(i)) ? Verdict::Exists : Verdict::Merges;
         else if (state.taken)
             row.verdict = Verdict::Exists;
         else if (state.waitsOn >= 0)
@@ -393,6 +399,18 @@ void Planner::settleVerdicts() {
         else
             row.verdict = Verdict::Ok;
     }
+}
+
+bool Planner::firstOfNameTaken(qsizetype row) const {
+    const RowState& state = m_states[std::size_t(row)];
+    // A group's first row that follows lost its name to a row of an earlier plan: a merge.
+    if (state.group == row) return false;
+    const QString& target = m_plan.rows[std::size_t(row)].target;
+    qsizetype first = state.group;
+    if (!m_folds && target != m_plan.rows[std::size_t(first)].target)
+        first = m_firstOfSpelling.value(target).row;
+    const RowState& firstState = m_states[std::size_t(first)];
+    return firstState.taken && !firstState.follows;
 }
 
 void Planner::orderRows() {

@@ -20,12 +20,11 @@ struct PlanRow {
     QString target;      // the composed name; empty when the file could not be looked at
     Verdict verdict = Verdict::Ok;
     // Whether a run acts on the row, or finds it already done (Unchanged). False for Exists,
-    // Refused and TooLong, and for every Merges row but the first of its group. That first
-    // one is marked Merges too and runs unless its name is taken.
+    // Refused, TooLong and Merges: the verdict alone tells.
     bool runs = true;
     // A dummy row that runs over a regular file at its name, which the run replaces after
-    // keeping its bytes, or finds holding the dummy already: every Replaces row, and the first
-    // of a Merges group whose name holds such a file.
+    // keeping its bytes, or finds holding the dummy already: every Replaces row, and every
+    // Unchanged one.
     bool overwrites = false;
 };
 
@@ -49,8 +48,8 @@ struct BatchPlan {
 
 // How far a dummy plan looks at a name that the destination holds already. A plan to be
 // shown judges it (Unchanged, Replaces or Exists); a plan that runs at once may leave that to
-// the run, which looks again before it acts anyway, and marks the row Replaces; the first row
-// of a Merges group is judged either way.
+// the run, which looks again before it acts anyway, and marks the row Replaces; the first of
+// several rows with one name is judged either way.
 enum class TargetLook { Judge, LeaveToRun };
 
 // Composes every listed file's name with options (Mode is Dummy or Rename) and judges it

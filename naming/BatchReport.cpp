@@ -1,5 +1,7 @@
 #include "naming/BatchReport.h"
 
+#include "platform/FileNameText.h"
+
 namespace {
 
 QString refusalReason(BatchReport::Refusal refusal) {
@@ -88,8 +90,10 @@ void BatchReport::stopUnrecorded(const QString& entry) {
 }
 
 void BatchReport::addProblem(const QString& entry, const QString& reason) {
+    // A name that is not UTF-8 shows its bytes, which a message box cannot show otherwise.
     if (m_problems.size() < kListedProblems)
-        m_problems.append(entry + QStringLiteral("：") + reason);
+        m_problems.append(QString::fromUtf8(filenametext::toPrintable(entry)) +
+                          QStringLiteral("：") + reason);
 }
 
 MessageRequest BatchReport::closingMessage(NameMode mode) const {

@@ -8,27 +8,31 @@
 #include <cstddef>
 
 // What the batch plan expects for one listed file. When several apply, the first of this
-// order wins: Refused, Unchanged (a rename to the file's own name, which changes nothing and
-// so clashes with nothing), TooLong, Merges, Exists, Chain, Replaces, Unchanged (a dummy
-// already there), CaseClash, FormClash, Hidden, Ok. A name that cannot be stored comes
-// first; then the names that clash, among themselves or with the destination; then what the
-// file system holds at the name; last what is only worth a look. A run skips Refused,
-// TooLong and Exists rows, and every Merges row but the first of its group; PlanRow::runs
-// says which. Names equal but for letter case or Unicode form are one name where the
-// destination's file system folds them (they merge, or find the entry spelt otherwise), and
-// two names elsewhere (CaseClash or FormClash: written, but they collide on FAT or Windows).
+// order wins: Refused, Unchanged (a rename to the file's own name, or to its own text, which
+// changes nothing and so clashes with nothing), TooLong, Exists, Merges, Chain, Replaces,
+// Unchanged (a dummy already there), CaseClash, FormClash, Hidden, Ok. A name that cannot be
+// stored comes first; then the names that clash, with the destination or among themselves;
+// then what the file system holds at the name; last what is only worth a look. Of several
+// rows that give one name, the first is judged as if alone and the others merge into it, or
+// are Exists with it when its name is taken. A run skips Refused, TooLong, Exists and Merges
+// rows, and runs all others; PlanRow::runs says which. Names equal but for letter case or
+// Unicode form are one name where the destination's file system folds them (they merge, or
+// find the entry spelt otherwise), and two names elsewhere (CaseClash or FormClash: written,
+// but they collide on FAT or Windows).
 enum class Verdict {
     Ok,         // written (dummy) or renamed
-    Unchanged,  // renamed to its own name, or a dummy whose bytes are already there
+    Unchanged,  // renamed to its own name or text, or a dummy whose bytes are already there
     Replaces,   // an existing regular file with other bytes is replaced; undo restores it
-    Merges,     // several listed files give this exact name; only the first of them runs
+    Merges,     // an earlier listed file gives this exact name, and only that one runs
     // The name is taken and stays so: by something that is not a listed file renamed away
     // first (in a rename, also by one that is skipped, keeps its name or waits in a cycle),
     // or, for a dummy, by a folder, link, pipe, device or file over 16 MiB, or by anything at
     // all in the source folder.
     Exists,
-    Chain,    // the name is another listed file's, which is renamed away first
-    Refused,  // not one file name in its folder, or the file could not be looked at
+    Chain,  // the name is another listed file's, which is renamed away first
+    // Not one file name in its folder, the file could not be looked at, or its name reads
+    // neither as UTF-8 nor as code page 932 (the target is then empty)
+    Refused,
     TooLong,  // longer in UTF-8 bytes than the destination's file system stores
     Hidden,   // begins with "." although the listed file does not: out of view
     // Differs from another target or destination entry only in letter case, on a destination

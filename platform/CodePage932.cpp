@@ -108,6 +108,16 @@ Fallback decodeFallback(const char* in, size_t) {
     return {"\xEF\xBF\xBD", 1};
 }
 
+// Output is UTF-8; a byte of any bad sequence, the text files' single bytes too, becomes U+FFFD.
+Fallback refusingFallback(const char*, size_t) {
+    return {"\xEF\xBF\xBD", 1};
+}
+
+Converter& fromCodePage() {
+    thread_local Converter converter("UTF-8", "CP932");
+    return converter;
+}
+
 bool isAscii(QStringView text) {
     for (QChar c : text)
         if (c.unicode() >= 0x80) return false;
@@ -134,8 +144,17 @@ QByteArray encode(QStringView text) {
 
 QString decode(QByteArrayView bytes) {
     if (isAscii(bytes)) return QString::fromLatin1(bytes);
-    thread_local Converter fromCp932("UTF-8", "CP932");
-    return QString::fromUtf8(fromCp932.convert(bytes.data(), size_t(bytes.size()), decodeFallback));
+    return QString::fromUtf8(
+        fromCodePage().convert(bytes.data(), size_t(bytes.size()), decodeFallback));
+}
+
+std::optional<QString> decodeName(QByteArrayView bytes) {
+    if (isAscii(bytes)) return QString::fromLatin1(bytes);
+    QString text = QString::fromUtf8(
+        fromCodePage().convert(bytes.data(), size_t(bytes.size()), refusingFallback));
+    // No valid sequence reads as U+FFFD; the fallback gives it for bad bytes only.
+    if (text.contains(QChar::ReplacementCharacter)) return std::nullopt;
+    return text;
 }
 
 }  // namespace codepage932

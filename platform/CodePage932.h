@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Code page 932 (Windows-31J: Shift-JIS with the NEC and IBM extensions), the code page of
 // the settings file and the dummy files, so that both move unchanged to Japanese Windows. As in
 // Microsoft's table, the single bytes 0x80, 0xA0 and 0xFD to 0xFF stand for U+0080 and U+F8F0
@@ -16,5 +18,10 @@ QByteArray encode(QStringView text);
 
 // A byte sequence that is not valid code page 932 becomes U+FFFD, one per bad sequence.
 QString decode(QByteArrayView bytes);
+
+// The text of a file name in the code page, or nothing when bytes hold a sequence that is not
+// valid. The single bytes 0x80, 0xA0 and 0xFD to 0xFF, which stand for characters in text
+// files, are not valid here: no Japanese system makes a file name of them.
+std::optional<QString> decodeName(QByteArrayView bytes);
 
 }  // namespace codepage932

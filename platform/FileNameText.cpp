@@ -134,10 +134,7 @@ bool hasEscapes(QStringView text) {
 
 std::optional<QString> readable(const QString& name) {
     if (!hasEscapes(name)) return name;
-    const QString reading = codepage932::decode(toBytes(name));
-    // No code page 932 sequence reads as U+FFFD; the decoder gives it for bad bytes only.
-    if (reading.contains(QChar::ReplacementCharacter)) return std::nullopt;
-    return reading;
+    return codepage932::decodeName(toBytes(name));
 }
 
 }  // namespace filenametext

@@ -58,7 +58,8 @@ inline qsizetype lastIndexOfUnit(QStringView text, char16_t unit) {
 bool hasEscapes(QStringView name);
 
 // The text a name is composed from: the name itself when it is UTF-8, else its code page 932
-// reading (old Japanese discs and archives), or nothing when it reads as neither.
+// reading (old Japanese discs and archives; see codepage932::decodeName), or nothing when it
+// reads as neither.
 std::optional<QString> readable(const QString& name);
 
 }  // namespace filenametext

@@ -116,7 +116,7 @@ TEST_F(BatchCommandTest, ADryRunPrintsOneLinePerFileWithItsVerdictAndTouchesNoth
         "e\xCC\x81.xls\tH_e\xCC\x81.txt\tform-clash\n" +
         tooLong.toUtf8() + "\tH_" + QByteArray(250, 'L') +
         ".txt\ttoo-long\n"
-        "m.doc\tH_m.txt\tmerges\n"
+        "m.doc\tH_m.txt\tok\n"
         "m.xls\tH_m.txt\tmerges\n"
         "ok.doc\tH_ok.txt\tok\n"
         "other.doc\tH_other.txt\treplaces\n"
@@ -147,6 +147,115 @@ TEST_F(BatchCommandTest, ADryRunOfRenamesOrdersChainsAndShowsHiddenNames) {
               "b.doc\t._b.doc\thidden\n"
               "R_a.doc\t._R_a.doc\thidden\n");
     EXPECT_EQ(result.status, 0) << "a hidden name is worth a look, not a skip";
+}
+
+// A rename that adds nothing leaves a code page 932 name's bytes alone; one that adds a word,
+// like a dummy, names the file in UTF-8. A name in no encoding is refused in both modes and
+// shown by its bytes.
+TEST_F(BatchCommandTest, ANameKeepsItsBytesUnlessItsRenameAddsSomething) {
+    const QByteArray test = "\x83\x65\x83\x58\x83\x67.doc";  // テスト.doc
+    const QByteArray unreadable = "\x80\xA0\xFDNN.bin";
+    const QByteArray shownTest = "\\x83e\\x83X\\x83g.doc";
+    const QByteArray shownUnreadable = "\\x80\\xA0\\xFDNN.bin";
+    const struct {
+        const char* what;
+        QByteArray settings;
+        QString mode;
+        QByteArray name;
+        QByteArray line;          // of the dry run
+        QList<QByteArray> after;  // the folder the mode writes to, after the run
+        int status;
+    } cases[] = {
+        {"a rename that adds nothing",
+         {},
+         u"rename"_s,
+         test,
+         shownTest + '\t' + shownTest + "\tunchanged\n",
+         {test},
+         0},
+        {"a rename that adds a word",
+         withHead(u"R"_s),
+         u"rename"_s,
+         test,
+         shownTest + "\tR_テスト.doc\tok\n",
+         {"R_テスト.doc"},
+         0},
+        {"a dummy", {}, u"dummy"_s, test, shownTest + "\tテスト.txt\tok\n", {"テスト.txt"}, 0},
+        {"no encoding, dummy",
+         {},
+         u"dummy"_s,
+         unreadable,
+         shownUnreadable + "\t\trefused\n",
+         {},
+         1},
+        {"no encoding, rename",
+         {},
+         u"rename"_s,
+         unreadable,
+         shownUnreadable + "\t\trefused\n",
+         {unreadable},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings(c.settings.isNull() ? "[ValueSection]\r\nOption8=True\r\n" : c.settings);
+        TempFolder from;
+        TempFolder into;
+        from.addFileNamed(c.name);
+        const QStringList arguments{u"--source"_s, from.path(), u"--destination"_s,
+                                    into.path(),   u"--mode"_s, c.mode};
+        const Result plan = batch(QStringList{u"--dry-run"_s} + arguments);
+        EXPECT_EQ(plan.out, c.line);
+        EXPECT_EQ(plan.status, c.status);
+        const Result run = batch(arguments);
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_EQ((c.mode == u"rename" ? from : into).entryBytes(), c.after);
+        if (c.status != 0) {
+            EXPECT_TRUE(run.err.contains(
+                QByteArray(shownUnreadable + "：ファイル名の文字コードを読めません")))
+                << run.err.toStdString();
+        }
+    }
+}
+
+// The dry run's summary counts as the run's closing message does: the first of a merge is
+// done, and a group whose name is taken is named by what takes it.
+TEST_F(BatchCommandTest, TheDryRunCountsAsTheRunDoes) {
+    const struct {
+        const char* what;
+        bool folderInTheWay;
+        QByteArray summary;
+        QByteArray counts;
+        QList<QByteArray> reasons;
+    } cases[] = {
+        {"a merge",
+         false,
+         "3 件：作成 2、重複 1",
+         "完了 2 件、失敗 0 件、スキップ 1 件",
+         {"m.xls：ほかのファイルと同じ名前になります"}},
+        {"a merge onto a folder",
+         true,
+         "3 件：作成 1、使用中 2",
+         "完了 1 件、失敗 0 件、スキップ 2 件",
+         {"m.doc：同じ名前のフォルダがあります", "m.xls：同じ名前のフォルダがあります"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder from;
+        TempFolder into;
+        for (const QString& name : {u"m.doc"_s, u"m.xls"_s, u"n.doc"_s}) from.addFile(name);
+        if (c.folderInTheWay) {
+            ASSERT_TRUE(QDir(into.path()).mkdir(u"m.txt"_s));
+        }
+        const QStringList arguments{u"--source"_s, from.path(), u"--destination"_s, into.path()};
+        const Result plan = batch(QStringList{u"--dry-run"_s} + arguments);
+        EXPECT_TRUE(plan.err.contains(c.summary)) << plan.err.toStdString();
+        const Result run = batch(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(c.counts)) << run.err.toStdString();
+        for (const QByteArray& reason : c.reasons)
+            EXPECT_TRUE(run.err.contains(reason)) << reason.toStdString();
+    }
 }
 
 TEST_F(BatchCommandTest, ExitStatusSaysWhetherEverythingNothingOrSomeWasDone) {

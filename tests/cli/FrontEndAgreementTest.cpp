@@ -120,6 +120,8 @@ struct Outcome {
     Snapshot destination;
     QString message;
     int status = -1;  // the command line's exit status
+    // The list window's plan: its rows of the verdicts that a run skips.
+    qint64 plannedSkips = -1;
 };
 
 Outcome outcomeOf(const Copy& copy, const QString& message) {
@@ -174,7 +176,12 @@ Outcome runShownPlan(const Fixture& fixture, FileSystem& files) {
     const BatchPlan plan = planBatch(listing, nameOptions(form, mode), content,
                                      readDestination(files, destination, form.sourceFolder), files);
     engine.run.runPlan(plan, listing, content);
-    return outcomeOf(copy, engine.message());
+    Outcome outcome = outcomeOf(copy, engine.message());
+    outcome.plannedSkips = 0;
+    for (const Verdict skipped :
+         {Verdict::Merges, Verdict::Exists, Verdict::Refused, Verdict::TooLong})
+        outcome.plannedSkips += plan.counts[std::size_t(skipped)];
+    return outcome;
 }
 
 Outcome runCommandLine(const Fixture& fixture) {
@@ -301,6 +308,8 @@ TEST(FrontEndAgreement, TheThreeFrontEndsLeaveTheSameFoldersAndSayTheSame) {
                 << created.message.toStdString();
 
         const Outcome shown = runShownPlan(fixture, files);
+        // The plan's summary counts the rows skipped as the closing message does.
+        EXPECT_EQ(shown.plannedSkips, fixture.skipped);
         EXPECT_EQ(shown.message, created.message);
         EXPECT_EQ(shown.source, created.source) << describe(shown.source);
         EXPECT_EQ(shown.destination, created.destination) << describe(shown.destination);

@@ -133,7 +133,8 @@ TEST_F(PlanTableModelTest, EveryVerdictHasItsLabelItsColourAndSkippedRowsStandOu
         {Verdict::Ok, u"ok.doc"_s, u"ok.txt"_s},
         {Verdict::Unchanged, u"same.doc"_s, u"same.txt"_s},
         {Verdict::Replaces, u"other.doc"_s, u"other.txt"_s},
-        {Verdict::Merges, u"dup.doc"_s, u"dup.txt"_s},
+        // The first of a merge is written as if alone.
+        {Verdict::Ok, u"dup.doc"_s, u"dup.txt"_s},
         {Verdict::Merges, u"dup.xls"_s, u"dup.txt"_s},
         {Verdict::Exists, u"folder.doc"_s, u"folder.txt"_s},
         {Verdict::Refused, u"bad.doc"_s, QString()},
@@ -216,6 +217,28 @@ TEST_F(PlanTableModelTest, AFileThatCannotBeLookedAtSaysWhy) {
     EXPECT_EQ(model.index(row, int(PlanColumn::Judgement)).data(Qt::ToolTipRole).toString(),
               u"アクセスが拒否されました\n実行時はスキップします");
     EXPECT_EQ(cell(model, rowOf(u"a.doc"_s), PlanColumn::Modified), u"2002/05/20 9:15");
+}
+
+// A code page 932 name shows its reading, in both columns where a rename adds nothing to it; a
+// name that reads as nothing shows its bytes.
+TEST_F(PlanTableModelTest, NamesThatAreNotUtf8ShowTheirReadingOrTheirBytes) {
+    source.addFileNamed("\x83\x65\x83\x58\x83\x67.doc");
+    source.addFileNamed("\x80\xA0\xFDNN.bin");
+    PosixFileSystem files;
+    QList<ListedFile> listing = gatherListing(files, source.path(), formats, nullptr);
+    NameOptions options;
+    options.Mode = NameMode::Rename;
+    BatchPlan plan = planBatch(listing, options, {},
+                               readDestination(files, source.path(), source.path()), files);
+    model.setPlan(std::move(plan), std::move(listing));
+    const int cp932 = rowOf(u"テスト.doc"_s);
+    EXPECT_EQ(cell(model, cp932, PlanColumn::NewName), u"テスト.doc");
+    EXPECT_EQ(cell(model, cp932, PlanColumn::Judgement), u"変更なし");
+    const int unreadable = rowOf(u"\\x80\\xA0\\xFDNN.bin"_s);
+    EXPECT_EQ(cell(model, unreadable, PlanColumn::NewName), QString());
+    EXPECT_EQ(cell(model, unreadable, PlanColumn::Judgement), u"使えない名前");
+    EXPECT_EQ(model.index(unreadable, int(PlanColumn::Judgement)).data(Qt::ToolTipRole).toString(),
+              u"ファイル名の文字コードを読めません\n実行時はスキップします");
 }
 
 TEST_F(PlanTableModelTest, SortsByEveryColumnBothWaysKeepingTiesInListingOrder) {
@@ -330,7 +353,7 @@ TEST_F(PlanTableModelTest, TheProblemFilterKeepsSkippedReplacedHiddenMergedAndCl
     // 使えない名前, 使用中, 重複, 置き換え.
     EXPECT_EQ(column(model, PlanColumn::OriginalName),
               (QStringList{u"Mix.doc"_s, u"mix.doc"_s, u"hid.doc"_s, u"bad.doc"_s, u"folder.doc"_s,
-                           u"dup.doc"_s, u"dup.xls"_s, u"other.doc"_s}));
+                           u"dup.xls"_s, u"other.doc"_s}));
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_TRUE(needsAttention(model.planRow(row)));
 

@@ -300,7 +300,8 @@ TEST_F(PlanWindowTest, RunWaitsForAPlanWithARowThatRuns) {
 TEST_F(PlanWindowTest, TheHeaderSortsAndTheCheckBoxFilters) {
     source.addFile(u"a.xls"_s);
     settleWith(values);
-    ASSERT_EQ(shownNames(PlanColumn::Judgement), (QStringList{u"重複"_s, u"重複"_s, u"作成"_s}));
+    // a.xls merges into a.doc, which is written as if alone.
+    ASSERT_EQ(shownNames(PlanColumn::Judgement), (QStringList{u"作成"_s, u"重複"_s, u"作成"_s}));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -310,8 +311,8 @@ TEST_F(PlanWindowTest, TheHeaderSortsAndTheCheckBoxFilters) {
             header->sectionViewportPosition(int(column)) + header->sectionSize(int(column)) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     };
-    const QStringList upwards{u"作成"_s, u"重複"_s, u"重複"_s};
-    const QStringList downwards{u"重複"_s, u"重複"_s, u"作成"_s};
+    const QStringList upwards{u"作成"_s, u"作成"_s, u"重複"_s};
+    const QStringList downwards{u"重複"_s, u"作成"_s, u"作成"_s};
     for (int click = 0; click < 2; ++click) {
         clickHeader(PlanColumn::Judgement);
         EXPECT_EQ(header->sortIndicatorSection(), int(PlanColumn::Judgement));
@@ -327,7 +328,7 @@ TEST_F(PlanWindowTest, TheHeaderSortsAndTheCheckBoxFilters) {
     QCheckBox* problemsOnly = part<QCheckBox>("problemsOnly");
     EXPECT_EQ(problemsOnly->text(), u"問題のある行だけ表示(&P)");
     QTest::mouseClick(problemsOnly, Qt::LeftButton);
-    EXPECT_EQ(shownNames(PlanColumn::OriginalName), (QStringList{u"a.doc"_s, u"a.xls"_s}));
+    EXPECT_EQ(shownNames(PlanColumn::OriginalName), QStringList{u"a.xls"_s});
     QTest::mouseClick(problemsOnly, Qt::LeftButton);
     EXPECT_EQ(model().rowCount(), 3);
 

@@ -1,4 +1,5 @@
 #include "naming/BatchPlan.h"
+#include "platform/FileNameText.h"
 #include "platform/PosixFileSystem.h"
 #include "tests/support/FoldingFileSystem.h"
 #include "tests/support/RecordingFileSystem.h"
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <numeric>
+#include <optional>
 #include <ostream>
 
 void PrintTo(const QString& text, std::ostream* os) {
@@ -183,16 +185,18 @@ TEST_F(BatchPlanTest, DummyVerdictsFollowWhatStandsAtEachName) {
                               u"- folder.doc → folder.txt exists",
                               u"- link.doc → link.txt exists",
                               u"- pipe.doc → pipe.txt exists",
-                              // The first of a group runs, unless its name is taken.
-                              u"+ dup.doc → dup.txt merges",
+                              // The first of a group runs as if alone and the others merge
+                              // into it, unless its name is taken: then its blocker keeps
+                              // them all out.
+                              u"+ dup.doc → dup.txt ok",
                               u"- dup.xls → dup.txt merges",
-                              u"- held.doc → held.txt merges",
-                              u"- held.xls → held.txt merges",
+                              u"- held.doc → held.txt exists",
+                              u"- held.xls → held.txt exists",
                               // Kept apart here, but they collide on FAT or Windows.
                               u"+ Mix.doc → Mix.txt case-clash",
                               u"+ mix.doc → mix.txt case-clash",
                               u"+ R.doc → R.txt case-clash",
-                              u"+ r.doc → r.txt merges",
+                              u"+ r.doc → r.txt case-clash",
                               u"- r.xls → r.txt merges",
                               u"+ case.doc → case.txt case-clash",
                               u"+ \u00e9.doc → \u00e9.txt form-clash",
@@ -209,8 +213,8 @@ TEST_F(BatchPlanTest, DummyVerdictsFollowWhatStandsAtEachName) {
     EXPECT_EQ(plan.sourceFolder, source.path() + u'/');
     EXPECT_EQ(plan.destinationFolder, target.path() + u'/');
     EXPECT_EQ(planSummary(plan),
-              u"22 件：作成 1、変更なし 1、置き換え 3、重複 6、使用中 4、"
-              u"大文字小文字 4、文字の正規化 3"_s);
+              u"22 件：作成 2、変更なし 1、置き換え 3、重複 2、使用中 6、"
+              u"大文字小文字 5、文字の正規化 3"_s);
 }
 
 TEST_F(BatchPlanTest, DummiesInTheSourceFolderReplaceNothing) {
@@ -293,13 +297,13 @@ TEST_F(BatchPlanTest, AFoldingDestinationTakesNamesEqualButForCaseAsOne) {
 
     const BatchPlan plan = planInto(target.path(), NameMode::Dummy, true);
     EXPECT_EQ(rows(plan), sorted(strings({
-                              u"+ Mix.doc → Mix.txt merges",
+                              u"+ Mix.doc → Mix.txt ok",
                               u"- mix.doc → mix.txt merges",
                               u"+ case.doc → case.txt replaces",
                               u"+ kept.doc → kept.txt unchanged",
                               // The decomposed spelling is listed first.
                               u"- \u00fc.doc → \u00fc.txt merges",
-                              u"+ u\u0308.doc → u\u0308.txt merges",
+                              u"+ u\u0308.doc → u\u0308.txt ok",
                               u"- \u00e9.doc → \u00e9.txt exists",
                               u"+ new.doc → new.txt ok",
                           })));
@@ -349,7 +353,7 @@ TEST_F(BatchPlanTest, RenamesOfGivenNamesOrderWhatCanBeOrdered) {
                               u"- u1 → u2 exists",
                               u"+ u2 → u2 unchanged",
                               u"+ a.TXT → a.txt ok",
-                              u"+ m1 → m merges",
+                              u"+ m1 → m ok",
                               u"- m2 → m merges",
                               u"+ k → m1 chain",
                               u"- v → m2 exists",
@@ -492,6 +496,69 @@ TEST(BatchPlan, NamesThatAreNoSingleFileNameAndUnreadFilesAreRefused) {
         }
         // A file that could not be looked at has no name to show.
         EXPECT_TRUE(plan.rows[6].target.isEmpty());
+    }
+}
+
+// A name in code page 932 composes from its reading, and a rename whose name is that reading
+// again keeps the name's bytes. A name that reads as neither that nor UTF-8 is refused; the
+// single bytes that the code page maps only for text files are no characters of a name.
+TEST(BatchPlan, NamesComposeFromTheirReadingAndARenameThatAddsNothingKeepsTheBytes) {
+    const QByteArray test = "\x83\x65\x83\x58\x83\x67.doc";  // テスト.doc
+    const struct {
+        const char* what;
+        QByteArray name;
+        NameMode mode;
+        std::optional<QString> head;  // with an empty separator
+        QByteArray target;
+        Verdict verdict;
+    } cases[] = {
+        {"a rename that adds nothing", test, NameMode::Rename, {}, test, Verdict::Unchanged},
+        {"a rename that adds an empty head", test, NameMode::Rename, u""_s, test,
+         Verdict::Unchanged},
+        {"a rename that adds a word", test, NameMode::Rename, u"R_"_s, u"R_テスト.doc"_s.toUtf8(),
+         Verdict::Ok},
+        {"a dummy", test, NameMode::Dummy, {}, u"テスト.txt"_s.toUtf8(), Verdict::Ok},
+        {"a UTF-8 rename that adds nothing",
+         u"写真.jpg"_s.toUtf8(),
+         NameMode::Rename,
+         {},
+         u"写真.jpg"_s.toUtf8(),
+         Verdict::Unchanged},
+        {"text-file bytes, dummy", "\x80\xA0\xFDNN.bin", NameMode::Dummy, {}, {}, Verdict::Refused},
+        {"text-file bytes, rename",
+         "\x80\xA0\xFDNN.bin",
+         NameMode::Rename,
+         {},
+         {},
+         Verdict::Refused},
+        {"text-file bytes among characters",
+         "\x82\xA0\xFE\xFF",
+         NameMode::Rename,
+         {},
+         {},
+         Verdict::Refused},
+        {"a lead byte alone, rename", "bad\x81.doc", NameMode::Rename, {}, {}, Verdict::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder source;
+        source.addFileNamed(c.name);
+        PosixFileSystem files;
+        const QList<ListedFile> listing =
+            gatherListing(files, source.path(), japaneseDateFormats(), nullptr);
+        ASSERT_EQ(listing.size(), 1);
+        NameOptions options;
+        options.Mode = c.mode;
+        options.AddExtension = true;
+        options.AddHead = c.head.has_value();
+        options.HeadText = c.head.value_or(QString());
+        TempFolder target;
+        const QString destination = c.mode == NameMode::Rename ? source.path() : target.path();
+        const BatchPlan plan = planBatch(listing, options, "stub\r\n",
+                                         readDestination(files, destination, source.path()), files);
+        ASSERT_EQ(plan.rows.size(), 1u);
+        EXPECT_EQ(filenametext::toBytes(plan.rows[0].target), c.target);
+        EXPECT_EQ(plan.rows[0].verdict, c.verdict);
     }
 }
 

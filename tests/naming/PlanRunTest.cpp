@@ -69,6 +69,8 @@ TEST_F(PlanRunTest, OnlyTheFirstOfAMergeIsWrittenAndTheOthersAreNamed) {
     plan();
     EXPECT_EQ(runShown(), RunOutcome::Incomplete);
     EXPECT_EQ(destination.entries(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+    // The plan's summary counts as the closing message does.
+    EXPECT_EQ(planSummary(shown), u"3 件：作成 2、重複 1"_s);
     EXPECT_TRUE(lastMessage().contains(u"完了 2 件、失敗 0 件、スキップ 1 件"));
     EXPECT_TRUE(lastMessage().contains(u"a.xls：ほかのファイルと同じ名前になります"));
 }
@@ -106,16 +108,20 @@ TEST_F(PlanRunTest, RowsThatDoNotRunAreNamedWithTheirReasons) {
     source.addFile(u"sub.doc"_s);
     // 254 bytes in UTF-8, its dummy's name 256.
     source.addFile(QString(84, u'あ') + u".d");
+    source.addFileNamed("\x80\xA0\xFDNN.bin");  // reads as no encoding
     QDir(destination.path()).mkdir(u"held.txt"_s);
     QDir(destination.path()).mkdir(u"sub.txt"_s);
     plan();
     EXPECT_EQ(runShown(), RunOutcome::Incomplete);
     const QString text = lastMessage();
-    EXPECT_TRUE(text.contains(u"held.doc：ほかのファイルと同じ名前になります"));
-    EXPECT_TRUE(text.contains(u"held.xls：ほかのファイルと同じ名前になります"));
+    // A group whose name is taken is named by what takes it, not as a merge.
+    EXPECT_EQ(planSummary(shown), u"5 件：使用中 3、使えない名前 1、長すぎる名前 1"_s);
+    EXPECT_TRUE(text.contains(u"held.doc：同じ名前のフォルダがあります"));
+    EXPECT_TRUE(text.contains(u"held.xls：同じ名前のフォルダがあります"));
     EXPECT_TRUE(text.contains(u"sub.doc：同じ名前のフォルダがあります"));
     EXPECT_TRUE(text.contains(u".d：新しい名前が長すぎます"));
-    EXPECT_TRUE(text.contains(u"完了 0 件、失敗 0 件、スキップ 4 件"));
+    EXPECT_TRUE(text.contains(u"\\x80\\xA0\\xFDNN.bin：ファイル名の文字コードを読めません"));
+    EXPECT_TRUE(text.contains(u"完了 0 件、失敗 0 件、スキップ 5 件"));
     EXPECT_TRUE(journals.runs().isEmpty()) << "a run that changed nothing leaves no journal";
 }
 

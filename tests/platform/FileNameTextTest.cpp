@@ -50,6 +50,9 @@ TEST(FileNameText, NamesComposeFromUtf8ElseCodePage932ElseNothing) {
         {"\xB1\xB2.txt", QStringLiteral("ｱｲ.txt")},
         {"bad\x81.doc", std::nullopt},  // a lead byte without its trail byte
         {"\x81\x7F", std::nullopt},
+        // Bytes that code page 932 maps for text files only.
+        {"\x80\xA0\xFDNN.bin", std::nullopt},
+        {"\x82\xA0\xFE\xFF", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readable(fromBytes(c.bytes)), c.readable) << c.bytes.toHex().toStdString();
