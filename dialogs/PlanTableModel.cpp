@@ -32,8 +32,7 @@ QString columnTitle(PlanColumn column) {
 
 PlanTableModel::PlanTableModel(DateFormats formats, QObject* parent)
     : QAbstractTableModel(parent),
-      m_formats(std::move(formats)),
-      m_numbers(QLocale::Japanese, QLocale::Japan) {
+      m_texts(std::move(formats)) {
     for (std::size_t v = 0; v < kVerdictCount; ++v) m_marks[v] = verdictMark(Verdict(v));
 }
 
@@ -161,19 +160,15 @@ void PlanTableModel::rearrange(const std::function<void()>& change, LayoutChange
 QString PlanTableModel::text(const PlanRow& row, const ListedFile& file, PlanColumn column) const {
     switch (column) {
         case PlanColumn::OriginalName:
-            // Below the source folder, a file is known by its path.
-            return file.folder + (file.text.isNull() ? file.name : file.text);
+            return m_texts.originalName(file);
         case PlanColumn::NewName:
             return row.target;
         case PlanColumn::Modified:
-            if (!file.details) return {};
-            return m_formats.locale.toString(file.details->lastModified.date, m_formats.shortDate) +
-                   u' ' +
-                   m_formats.locale.toString(file.details->lastModified.time, m_formats.shortTime);
+            return m_texts.modified(file);
         case PlanColumn::Size:
-            return file.details ? m_numbers.toString(file.details->length) : QString();
+            return m_texts.size(file);
         case PlanColumn::Judgement:
-            return verdictLabel(row.verdict, m_plan->mode);
+            return PlanRowText::judgement(row, *m_plan);
     }
     return {};
 }

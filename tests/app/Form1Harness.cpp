@@ -8,7 +8,7 @@ Form1Harness::Form1Harness() = default;
 
 Form1& Form1Harness::start() {
     window = std::make_unique<Form1>(
-        Form1Services{progress, messages, events, files, journals, folders, clipboard, urls,
+        Form1Services{progress, messages, events, files, journals, folders, clipboard, urls, prompts,
                       japaneseDateFormats(), [this] { ++programEnds; }},
         settingsPath());
     return *window;
