@@ -509,7 +509,8 @@ void Form1::savePreset() {
         name = *typed;
         const std::optional<QString> problem = PresetStore::nameProblem(name);
         if (!problem) break;
-        m_services.messages.show({*problem, MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        m_services.messages.show(
+            {*problem, MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
     }
     if (m_presets.contains(name) &&
         m_services.messages.show(
@@ -528,9 +529,9 @@ void Form1::savePreset() {
 void Form1::loadPreset(const QString& name) {
     const std::optional<FormValues> loaded = m_presets.load(name, values());
     if (!loaded) {
-        m_services.messages.show({QStringLiteral("プリセット「%1」を読めません。\n%2")
-                                      .arg(name, m_presets.pathOf(name)),
-                                  MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        m_services.messages.show(
+            {QStringLiteral("プリセット「%1」を読めません。\n%2").arg(name, m_presets.pathOf(name)),
+             MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
         return;
     }
     apply(*loaded);
@@ -550,9 +551,9 @@ void Form1::deletePreset() {
         MessageAnswer::Yes)
         return;
     if (const std::optional<QString> reason = m_presets.remove(*name))
-        m_services.messages.show({QStringLiteral("プリセット「%1」を削除できませんでした（%2）。")
-                                      .arg(*name, *reason),
-                                  MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        m_services.messages.show(
+            {QStringLiteral("プリセット「%1」を削除できませんでした（%2）。").arg(*name, *reason),
+             MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
 }
 
 void Form1::UndoLast() {

@@ -31,8 +31,7 @@ QString columnTitle(PlanColumn column) {
 }  // namespace
 
 PlanTableModel::PlanTableModel(DateFormats formats, QObject* parent)
-    : QAbstractTableModel(parent),
-      m_texts(std::move(formats)) {
+    : QAbstractTableModel(parent), m_texts(std::move(formats)) {
     for (std::size_t v = 0; v < kVerdictCount; ++v) m_marks[v] = verdictMark(Verdict(v));
 }
 

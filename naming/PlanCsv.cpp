@@ -10,8 +10,8 @@ namespace {
 
 void appendField(QByteArray& csv, const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    const bool quoted = bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') ||
-                        bytes.contains('\n');
+    const bool quoted =
+        bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n');
     if (!quoted) {
         csv += bytes;
         return;

@@ -33,11 +33,9 @@ std::optional<QString> PresetStore::nameProblem(const QString& name) {
     if (name == u"." || name == u"..")
         return QStringLiteral("「%1」はプリセットの名前に使えません。").arg(name);
     // A name beginning with "." would be a hidden file, out of the menu's sight.
-    if (name.startsWith(u'.'))
-        return QStringLiteral("プリセットの名前は「.」で始められません。");
+    if (name.startsWith(u'.')) return QStringLiteral("プリセットの名前は「.」で始められません。");
     for (const QChar c : name) {
-        if (c == u'/')
-            return QStringLiteral("プリセットの名前に「/」は使えません。");
+        if (c == u'/') return QStringLiteral("プリセットの名前に「/」は使えません。");
         // NUL and line breaks among them: neither a file name nor a menu item holds them.
         if (c.category() == QChar::Other_Control || c.isSurrogate())
             return QStringLiteral("プリセットの名前に制御文字は使えません。");
@@ -75,8 +73,7 @@ bool PresetStore::save(const QString& name, const FormValues& values) const {
     return saveWindowSettings(values, pathOf(name));
 }
 
-std::optional<FormValues> PresetStore::load(const QString& name,
-                                            const FormValues& current) const {
+std::optional<FormValues> PresetStore::load(const QString& name, const FormValues& current) const {
     // The settings file's reader takes a missing file for an empty one; a preset must exist.
     const QFileInfo file(pathOf(name));
     if (!file.isFile() || !file.isReadable()) return std::nullopt;

@@ -15,8 +15,8 @@ std::optional<QString> QtInputPrompt::askText(const QString& title, const QStrin
 std::optional<QString> QtInputPrompt::askChoice(const QString& title, const QString& label,
                                                 const QStringList& items) {
     bool confirmed = false;
-    const QString item = QInputDialog::getItem(QApplication::activeWindow(), title, label, items,
-                                               0, false, &confirmed);
+    const QString item = QInputDialog::getItem(QApplication::activeWindow(), title, label, items, 0,
+                                               false, &confirmed);
     if (!confirmed) return std::nullopt;
     return item;
 }

@@ -26,7 +26,8 @@ FormValues firstValues() {
     values.specifyExtension = 1;
     values.dummyMode = false;
     values.renameMode = true;
-    for (const formkeys::OptionKey& option : formkeys::kOptions) values.options.*option.value = true;
+    for (const formkeys::OptionKey& option : formkeys::kOptions)
+        values.options.*option.value = true;
     values.options.excludedFolders = {u"tmp*"_s, u"キャッシュ"_s};
     return values;
 }
@@ -95,7 +96,8 @@ TEST(Form1Presets, NamesAreCheckedAndAPresetIsReplacedOrRemovedOnlyWhenAsked) {
     Form1Harness harness;
     Form1& w = harness.start();
     const Form1Controls ui(w);
-    EXPECT_EQ(presetCaptions(ui), (QStringList{u"保存(&S)..."_s, u"-"_s, u"-"_s, u"削除(&D)..."_s}));
+    EXPECT_EQ(presetCaptions(ui),
+              (QStringList{u"保存(&S)..."_s, u"-"_s, u"-"_s, u"削除(&D)..."_s}));
     EXPECT_FALSE(ui.mnuPresetDelete->isEnabled());
 
     // A refused name is said why and asked again, holding what was typed.
@@ -146,7 +148,8 @@ TEST(Form1Presets, NamesAreCheckedAndAPresetIsReplacedOrRemovedOnlyWhenAsked) {
     harness.prompts.answers = {u"音楽&CD"_s};
     ui.mnuPresetDelete->trigger();
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(presetCaptions(ui), (QStringList{u"保存(&S)..."_s, u"-"_s, u"-"_s, u"削除(&D)..."_s}));
+    EXPECT_EQ(presetCaptions(ui),
+              (QStringList{u"保存(&S)..."_s, u"-"_s, u"-"_s, u"削除(&D)..."_s}));
 }
 
 }  // namespace

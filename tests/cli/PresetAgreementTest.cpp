@@ -73,8 +73,8 @@ TEST(PresetAgreement, ThePresetsDryRunIsTheListWindowsPlanAndItsCsvTheExport) {
     const BatchPlan& plan = *list->plan();
     ASSERT_EQ(plan.rows.size(), 5u);
 
-    const QStringList preset{u"--settings"_s, harness.settingsPath(), u"--preset"_s,
-                             u"写真 DVD"_s, u"--dry-run"_s};
+    const QStringList preset{u"--settings"_s, harness.settingsPath(), u"--preset"_s, u"写真 DVD"_s,
+                             u"--dry-run"_s};
     const Result csv = batch(preset + QStringList{u"--format"_s, u"csv"_s}, state.path());
     EXPECT_EQ(csv.status, 1) << "a folder stands at README's name";
     EXPECT_EQ(csv.out, list->shownCsv());
@@ -87,15 +87,15 @@ TEST(PresetAgreement, ThePresetsDryRunIsTheListWindowsPlanAndItsCsvTheExport) {
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
         const PlanRow& row = plan.rows[i];
         const ListedFile& file = list->listing()[row.file];
-        EXPECT_EQ(lines[qsizetype(i)], (file.folder + file.name + u'\t' + file.folder +
-                                        row.target + u'\t' + verdictCode(row.verdict))
+        EXPECT_EQ(lines[qsizetype(i)], (file.folder + file.name + u'\t' + file.folder + row.target +
+                                        u'\t' + verdictCode(row.verdict))
                                            .toUtf8());
     }
 
     // A name that is no preset: nothing is done, and the presets there are named.
-    const Result unknown = batch({u"--settings"_s, harness.settingsPath(), u"--preset"_s,
-                                  u"写真"_s, u"--dry-run"_s},
-                                 state.path());
+    const Result unknown =
+        batch({u"--settings"_s, harness.settingsPath(), u"--preset"_s, u"写真"_s, u"--dry-run"_s},
+              state.path());
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.out.isEmpty());
     EXPECT_TRUE(unknown.err.contains("写真 DVD")) << unknown.err.toStdString();

@@ -29,7 +29,8 @@ constexpr int kSettleTimeoutMs = 10000;
 std::optional<QList<QStringList>> pythonRecords(const QString& path) {
     const QString python = QStandardPaths::findExecutable(u"python3"_s);
     if (python.isEmpty()) return std::nullopt;
-    const QString script = uR"(
+    const QString script =
+        uR"(
 import csv, io, json, sys
 raw = open(sys.argv[1], 'rb').read()
 assert raw.startswith(b'\xef\xbb\xbf'), 'no byte-order mark'

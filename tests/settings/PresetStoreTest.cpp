@@ -60,7 +60,7 @@ TEST(PresetStore, ListsThePresetsInNameOrderAndLoadsOnlyOnesThatExist) {
     for (const QString& name : {u"b"_s, u"A"_s, u"写真"_s, u"a"_s})
         ASSERT_TRUE(store.save(name, saved)) << name.toStdString();
     QDir presets(store.folder());
-    presets.mkdir(u"folder.ini"_s);  // not a file
+    presets.mkdir(u"folder.ini"_s);              // not a file
     settings.addFile(u"presets/.hidden.ini"_s);  // no preset's name
     settings.addFile(u"presets/notes.txt"_s);
     EXPECT_EQ(store.names(), (QStringList{u"A"_s, u"a"_s, u"b"_s, u"写真"_s}));
