@@ -65,7 +65,8 @@ Form1::Form1(Form1Services services, QString settingsPath, QWidget* parent)
       m_run(BatchServices{m_services.progress, m_services.messages, m_services.events,
                           m_services.files, m_services.journals, m_services.dateFormats}),
       m_undo(UndoServices{m_services.progress, m_services.messages, m_services.events,
-                          m_services.files, m_services.journals}) {
+                          m_services.files, m_services.journals}),
+      m_presets(PresetStore::folderBeside(m_settingsPath)) {
     setWindowTitle(QCoreApplication::applicationName());
     setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -191,6 +192,10 @@ void Form1::buildMenus() {
     mnuList = mnuFile->addAction(QStringLiteral("一覧で確認(&L)..."));
     mnuList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuMake = mnuFile->addAction(QStringLiteral("ダミー作成(&D)"));
+    mnuPresets = mnuFile->addMenu(QStringLiteral("プリセット(&P)"));
+    // Owned by the window: filling the menu afresh clears it of its preset items only.
+    mnuPresetSave = new QAction(QStringLiteral("保存(&S)..."), this);
+    mnuPresetDelete = new QAction(QStringLiteral("削除(&D)..."), this);
     mnusapa2 = mnuFile->addSeparator();
     mnuEnd = mnuFile->addAction(QStringLiteral("終了(&X)"));
 
@@ -251,6 +256,9 @@ void Form1::nameControls() {
         {mnusepa, u"mnusepa"},
         {mnuList, u"mnuList"},
         {mnuMake, u"mnuMake"},
+        {mnuPresets, u"mnuPresets"},
+        {mnuPresetSave, u"mnuPresetSave"},
+        {mnuPresetDelete, u"mnuPresetDelete"},
         {mnusapa2, u"mnusapa2"},
         {mnuEnd, u"mnuEnd"},
         {mnuEdit, u"mnuEdit"},
@@ -308,6 +316,9 @@ void Form1::connectHandlers() {
     connect(mnuHistory, &QAction::triggered, this, &Form1::showHistory);
     connect(mnuEdit, &QMenu::aboutToShow, this, &Form1::updateUndoAvailability);
     connect(mnuList, &QAction::triggered, this, &Form1::showList);
+    connect(mnuPresets, &QMenu::aboutToShow, this, &Form1::fillPresetMenu);
+    connect(mnuPresetSave, &QAction::triggered, this, &Form1::savePreset);
+    connect(mnuPresetDelete, &QAction::triggered, this, &Form1::deletePreset);
 }
 
 void Form1::connectListFollowing() {
@@ -472,6 +483,77 @@ void Form1::allowListRun(bool allowed) {
 
 void Form1::refreshList() {
     if (m_list) m_list->refresh();
+}
+
+void Form1::fillPresetMenu() {
+    mnuPresets->clear();
+    mnuPresets->addAction(mnuPresetSave);
+    mnuPresets->addSeparator();
+    const QStringList names = m_presets.names();
+    for (const QString& name : names) {
+        // A "&" of the name is shown, not taken for a mnemonic.
+        QAction* item = mnuPresets->addAction(QString(name).replace(u'&', QStringLiteral("&&")));
+        connect(item, &QAction::triggered, this, [this, name] { loadPreset(name); });
+    }
+    mnuPresets->addSeparator();
+    mnuPresets->addAction(mnuPresetDelete);
+    mnuPresetDelete->setEnabled(!names.isEmpty());
+}
+
+void Form1::savePreset() {
+    QString name = m_presetName;
+    for (;;) {
+        const std::optional<QString> typed = m_services.prompts.askText(
+            QStringLiteral("プリセットの保存"), QStringLiteral("プリセットの名前:"), name);
+        if (!typed) return;
+        name = *typed;
+        const std::optional<QString> problem = PresetStore::nameProblem(name);
+        if (!problem) break;
+        m_services.messages.show(
+            {*problem, MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+    }
+    if (m_presets.contains(name) &&
+        m_services.messages.show(
+            {QStringLiteral("プリセット「%1」はもうあります。上書きしますか？").arg(name),
+             MessageButtons::YesNo, MessageIcon::Question, std::nullopt}) != MessageAnswer::Yes)
+        return;
+    if (!m_presets.save(name, values())) {
+        m_services.messages.show({QStringLiteral("プリセット「%1」を保存できませんでした。\n%2")
+                                      .arg(name, m_presets.pathOf(name)),
+                                  MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        return;
+    }
+    m_presetName = name;
+}
+
+void Form1::loadPreset(const QString& name) {
+    const std::optional<FormValues> loaded = m_presets.load(name, values());
+    if (!loaded) {
+        m_services.messages.show(
+            {QStringLiteral("プリセット「%1」を読めません。\n%2").arg(name, m_presets.pathOf(name)),
+             MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        return;
+    }
+    apply(*loaded);
+    // The excluded folders have no control whose change would tell the list.
+    forwardValuesToList();
+    m_presetName = name;
+}
+
+void Form1::deletePreset() {
+    const QStringList names = m_presets.names();
+    if (names.isEmpty()) return;
+    const std::optional<QString> name = m_services.prompts.askChoice(
+        QStringLiteral("プリセットの削除"), QStringLiteral("削除するプリセット:"), names);
+    if (!name) return;
+    if (m_services.messages.show({QStringLiteral("プリセット「%1」を削除しますか？").arg(*name),
+                                  MessageButtons::YesNo, MessageIcon::Question, std::nullopt}) !=
+        MessageAnswer::Yes)
+        return;
+    if (const std::optional<QString> reason = m_presets.remove(*name))
+        m_services.messages.show(
+            {QStringLiteral("プリセット「%1」を削除できませんでした（%2）。").arg(*name, *reason),
+             MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
 }
 
 void Form1::UndoLast() {

@@ -4,6 +4,7 @@
 #include "journal/UndoRun.h"
 #include "naming/BatchRun.h"
 #include "naming/BatchWindow.h"
+#include "settings/PresetStore.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -91,6 +92,9 @@ private:
     QAction* mnusepa;
     QAction* mnuList;
     QAction* mnuMake;
+    QMenu* mnuPresets;
+    QAction* mnuPresetSave;
+    QAction* mnuPresetDelete;
     QAction* mnusapa2;
     QAction* mnuEnd;
     QMenu* mnuEdit;
@@ -156,6 +160,15 @@ private:
     // The list's 実行 waits while a run or an undo goes on.
     void allowListRun(bool allowed);
     void refreshList();
+    // The preset menu afresh from the presets' folder, each time it opens: 保存, one item per
+    // preset, 削除.
+    void fillPresetMenu();
+    // Asks for a name until it can be one (or the user cancels), asks before replacing what
+    // stands at it, and saves the window's values under it.
+    void savePreset();
+    // Takes the preset's values as the settings file's are taken, each running its handlers.
+    void loadPreset(const QString& name);
+    void deletePreset();
 
     Form1Services m_services;
     QString m_settingsPath;
@@ -166,6 +179,8 @@ private:
     QPointer<frmAbout> m_aboutBox;
     QPointer<HistoryWindow> m_history;
     QPointer<PlanWindow> m_list;
+    PresetStore m_presets;
+    QString m_presetName;  // the preset last saved or loaded, offered as the name to save under
     // Set once the program is ending or the window has closed: nothing is saved after.
     bool m_ending = false;
 };

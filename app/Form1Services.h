@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/FolderBrowser.h"
+#include "toolkit/InputPrompt.h"
 #include "toolkit/UrlOpener.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ struct Form1Services {
     FolderBrowser& folders;
     Clipboard& clipboard;
     UrlOpener& urls;
+    InputPrompt& prompts;
     DateFormats dateFormats;
     // Ends the program at once: leaves the event loop, whatever is nested in it.
     std::function<void()> endProgram;

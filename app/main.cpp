@@ -9,6 +9,7 @@
 #include "toolkit/QtClipboard.h"
 #include "toolkit/QtEventYield.h"
 #include "toolkit/QtFolderBrowser.h"
+#include "toolkit/QtInputPrompt.h"
 #include "toolkit/QtMessageBox.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
     QtFolderBrowser folders;
     QtClipboard clipboard;
     DesktopUrlOpener urls;
+    QtInputPrompt prompts;
     // Ending at once: every window goes (the main window's unload handler knows not to
     // save), and the event loop is left even from inside a run's yield.
     const auto endProgram = [] {
@@ -44,7 +46,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication::exit(0);
     };
     Form1 window(Form1Services{progress, messages, events, files, journals, folders, clipboard,
-                               urls, systemDateFormats(), endProgram},
+                               urls, prompts, systemDateFormats(), endProgram},
                  settingsFilePath());
     window.show();
     return application.exec();

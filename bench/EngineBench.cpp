@@ -65,7 +65,7 @@ struct Engine {
     Engine(ProgressWindowFactory& progress, const QString& stateFolder)
         : journals(stateFolder + QStringLiteral("/runs")),
           window(Form1Services{progress, messages, events, files, journals, folders, clipboard,
-                               urls, japaneseDateFormats(), [] {}},
+                               urls, prompts, japaneseDateFormats(), [] {}},
                  stateFolder + QStringLiteral("/Brindle.ini")) {
         window.show();
     }
@@ -76,6 +76,7 @@ struct Engine {
     ScriptedFolderBrowser folders;
     MemoryClipboard clipboard;
     IgnoredUrls urls;
+    ScriptedPrompt prompts;
     Form1 window;
 };
 

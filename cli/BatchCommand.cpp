@@ -9,6 +9,7 @@
 #include "cli/TerminalText.h"
 #include "cli/VerboseJournals.h"
 #include "cli/WindowStartUp.h"
+#include "form/StartUpRules.h"
 #include "journal/JournalPlace.h"
 #include "journal/JournalStore.h"
 #include "journal/UndoRun.h"
@@ -17,14 +18,17 @@
 #include "naming/BatchRun.h"
 #include "naming/MediaName.h"
 #include "naming/NameComposition.h"
+#include "naming/PlanCsv.h"
 #include "naming/SourceTree.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/ProgramFolder.h"
+#include "settings/PresetStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -123,20 +127,13 @@ private:
         return exitStatusOf(undo.run(journal->id));
     }
 
-    // The window's values after start-up on the settings file, with the options' overrides.
+    // The window's values after start-up on the settings file, or a preset's as saved, with the
+    // options' overrides.
     std::optional<FormValues> values() {
         const QString path = m_line.settingsFile.value_or(settingsFilePath());
-        const QFileInfo file(path);
-        // The window's own file may not exist yet; one that was named must. An empty one, such
-        // as /dev/null, holds the defaults.
-        if (m_line.settingsFile || file.exists()) {
-            QFile readable(path);
-            if (file.isDir() || !readable.open(QIODevice::ReadOnly)) {
-                failWith(QStringLiteral("設定ファイルを読めません: %1").arg(path));
-                return std::nullopt;
-            }
-        }
-        FormValues values = windowValuesAfterStartUp(path);
+        std::optional<FormValues> read = m_line.preset ? presetValues(path) : settingsValues(path);
+        if (!read) return std::nullopt;
+        FormValues& values = *read;
         if (m_line.sourceFolder) values.sourceFolder = *m_line.sourceFolder;
         if (m_line.destinationFolder) values.destinationFolder = *m_line.destinationFolder;
         if (m_line.mode) {
@@ -147,7 +144,42 @@ private:
         values.options.excludedFolders += m_line.excludedFolders;
         values.options.keepExtension = values.options.keepExtension || m_line.keepExtension;
         values.options.mediaFromLabel = values.options.mediaFromLabel || m_line.mediaFromLabel;
-        return values;
+        return read;
+    }
+
+    std::optional<FormValues> settingsValues(const QString& path) {
+        const QFileInfo file(path);
+        // The window's own file may not exist yet; one that was named must. An empty one, such
+        // as /dev/null, holds the defaults.
+        if (m_line.settingsFile || file.exists()) {
+            QFile readable(path);
+            if (file.isDir() || !readable.open(QIODevice::ReadOnly)) {
+                failWith(QStringLiteral("設定ファイルを読めません: %1").arg(path));
+                return std::nullopt;
+            }
+        }
+        return windowValuesAfterStartUp(path);
+    }
+
+    // The start-up rules are the settings file's: a preset gives its values as saved.
+    std::optional<FormValues> presetValues(const QString& settingsPath) {
+        const PresetStore presets(PresetStore::folderBeside(settingsPath));
+        const QString& name = *m_line.preset;
+        const bool named = !PresetStore::nameProblem(name) && presets.contains(name);
+        if (named) {
+            if (std::optional<FormValues> values = presets.load(name, laidOutValues()))
+                return values;
+            failWith(QStringLiteral("プリセットを読めません: %1").arg(presets.pathOf(name)));
+            return std::nullopt;
+        }
+        const QStringList saved = presets.names();
+        failWith(saved.isEmpty()
+                     ? QStringLiteral("そのプリセットはありません: %1\n"
+                                      "プリセットはまだ保存されていません（%2）。")
+                           .arg(name, presets.folder())
+                     : QStringLiteral("そのプリセットはありません: %1\n保存してあるプリセット: %2")
+                           .arg(name, saved.join(QStringLiteral("、"))));
+        return std::nullopt;
     }
 
     int planAndRun() {
@@ -204,19 +236,25 @@ private:
     }
 
     int printPlan(const BatchPlan& plan, const QList<ListedFile>& listing) {
+        const bool problems = std::any_of(plan.rows.begin(), plan.rows.end(), isProblem);
+        if (m_line.format == PlanFormat::Csv)
+            standardstreams::writeOutput(planCsv(plan, listing, PlanRowText(m_dateFormats)));
+        else
+            standardstreams::writeOutput(tabSeparatedPlan(plan, listing));
+        if (problems || !m_line.quiet) standardstreams::writeMessage(planSummary(plan));
+        return problems ? kSomeLeft : kAllDone;
+    }
+
+    static QByteArray tabSeparatedPlan(const BatchPlan& plan, const QList<ListedFile>& listing) {
         QByteArray lines;
-        bool problems = false;
         for (const PlanRow& row : plan.rows) {
             const QString& folder = listing[row.file].folder;
             lines += terminaltext::field(QString(folder + listing[row.file].name)) + '\t' +
                      terminaltext::field(row.target.isEmpty() ? QString()
                                                               : QString(folder + row.target)) +
                      '\t' + QByteArrayView(verdictCode(row.verdict)) + '\n';
-            problems = problems || isProblem(row);
         }
-        standardstreams::writeOutput(lines);
-        if (problems || !m_line.quiet) standardstreams::writeMessage(planSummary(plan));
-        return problems ? kSomeLeft : kAllDone;
+        return lines;
     }
 
     const CommandLine& m_line;

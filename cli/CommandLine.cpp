@@ -62,6 +62,7 @@ bool setFlag(CommandLine& line, const QString& name) {
 std::optional<QString> unusedOption(const CommandLine& line) {
     if (!line.undo && !line.history) return std::nullopt;
     if (line.settingsFile) return u"--settings"_s;
+    if (line.preset) return u"--preset"_s;
     if (line.sourceFolder) return u"--source"_s;
     if (line.destinationFolder) return u"--destination"_s;
     if (line.mode) return u"--mode"_s;
@@ -105,10 +106,22 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
             return std::nullopt;
         };
         if (name == u"--settings" || name == u"--source" || name == u"--destination" ||
-            name == u"--mode" || name == u"--exclude") {
+            name == u"--mode" || name == u"--exclude" || name == u"--preset" ||
+            name == u"--format") {
             const std::optional<QString> value = takeValue();
             if (!value) return fail(QStringLiteral("%1 には値が必要です。").arg(name));
             if (name == u"--settings") line.settingsFile = *value;
+            if (name == u"--preset") line.preset = *value;
+            if (name == u"--format") {
+                if (*value == u"tsv")
+                    line.format = PlanFormat::Tsv;
+                else if (*value == u"csv")
+                    line.format = PlanFormat::Csv;
+                else
+                    return fail(
+                        QStringLiteral("--format には tsv か csv を指定してください（%1）。")
+                            .arg(*value));
+            }
             if (name == u"--exclude") line.excludedFolders.append(*value);
             if (name == u"--source") line.sourceFolder = *value;
             if (name == u"--destination") line.destinationFolder = *value;
@@ -150,6 +163,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
     if (line.help || line.version) return line;
     if (int(line.undo) + int(line.history) + int(line.dryRun) > 1)
         return fail(QStringLiteral("--dry-run、--undo、--history は一つだけ指定してください。"));
+    if (line.format && !line.dryRun)
+        return fail(QStringLiteral("--format は --dry-run と一緒に使ってください。"));
     if (line.quiet && line.verbose)
         return fail(QStringLiteral("--quiet と --verbose は一緒に使えません。"));
     if (const std::optional<QString> option = unusedOption(line))
@@ -160,7 +175,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& arguments, QStrin
 
 QString usageText() {
     return QStringLiteral(
-        "使い方: brindle-batch [-n] [-q | -v] [--settings FILE] [--source DIR]\n"
+        "使い方: brindle-batch [-n [--format tsv|csv]] [-q | -v] [--settings FILE]\n"
+        "                      [--preset NAME] [--source DIR]\n"
         "                      [--destination DIR] [--mode dummy|rename]\n"
         "                      [--recursive] [--exclude GLOB]... [--keep-extension]\n"
         "                      [--media-from-label]\n"
@@ -172,6 +188,8 @@ QString usageText() {
         "実行します。実行は記録され、ウィンドウからも元に戻せます。\n"
         "\n"
         "  --settings FILE      設定ファイル FILE を読みます（書き換えません）\n"
+        "  --preset NAME        設定ファイルの代わりにプリセット NAME を読みます\n"
+        "                       （設定ファイルの隣の presets フォルダから）\n"
         "  --source DIR         作成元（リネーム元）フォルダ（この実行だけ）\n"
         "  --destination DIR    保存先フォルダ（この実行だけ）\n"
         "  --mode dummy|rename  ダミー作成かリネームか（この実行だけ）\n"
@@ -181,6 +199,8 @@ QString usageText() {
         "  --media-from-label   媒体名に作成元のボリューム名を使います\n"
         "  -n, --dry-run        何も変更せず、計画を 1 ファイル 1 行で書きます\n"
         "                       （元の名前、新しい名前、判定をタブで区切ります）\n"
+        "      --format tsv|csv --dry-run の書式: tsv（既定）か、一覧で確認の\n"
+        "                       書き出しと同じ CSV（UTF-8、BOM 付き）\n"
         "  -q, --quiet          すべて完了したときは何も書きません\n"
         "  -v, --verbose        処理したファイルを 1 行ずつ標準出力に書きます\n"
         "      --history        元に戻せる実行を新しい順に書きます\n"

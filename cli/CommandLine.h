@@ -7,9 +7,15 @@
 
 #include <optional>
 
+// How a dry run writes its plan: tab-separated lines for a terminal and scripts, or CSV for a
+// spreadsheet, byte for byte the list window's export.
+enum class PlanFormat { Tsv, Csv };
+
 // What brindle-batch was asked to do.
 struct CommandLine {
     std::optional<QString> settingsFile;
+    // Read in place of the settings file, from the presets beside it.
+    std::optional<QString> preset;
     std::optional<QString> sourceFolder;
     std::optional<QString> destinationFolder;
     std::optional<NameMode> mode;
@@ -19,6 +25,7 @@ struct CommandLine {
     bool keepExtension = false;
     bool mediaFromLabel = false;
     bool dryRun = false;
+    std::optional<PlanFormat> format;  // with dryRun only; tab-separated unless given
     bool history = false;
     bool undo = false;
     QString undoId;        // empty: the newest run not undone yet

@@ -3,7 +3,6 @@
 #include "dialogs/PlanRowOrder.h"
 #include "dialogs/VerdictPresentation.h"
 #include "naming/BatchReport.h"
-#include "platform/FileNameText.h"
 
 #include <QBrush>
 #include <QFont>
@@ -32,9 +31,7 @@ QString columnTitle(PlanColumn column) {
 }  // namespace
 
 PlanTableModel::PlanTableModel(DateFormats formats, QObject* parent)
-    : QAbstractTableModel(parent),
-      m_formats(std::move(formats)),
-      m_numbers(QLocale::Japanese, QLocale::Japan) {
+    : QAbstractTableModel(parent), m_texts(std::move(formats)) {
     for (std::size_t v = 0; v < kVerdictCount; ++v) m_marks[v] = verdictMark(Verdict(v));
 }
 
@@ -162,23 +159,15 @@ void PlanTableModel::rearrange(const std::function<void()>& change, LayoutChange
 QString PlanTableModel::text(const PlanRow& row, const ListedFile& file, PlanColumn column) const {
     switch (column) {
         case PlanColumn::OriginalName:
-            // Below the source folder, a file is known by its path.
-            // A name that reads as nothing shows its bytes.
-            return file.folder + (file.text.isNull()
-                                      ? QString::fromUtf8(filenametext::toPrintable(file.name))
-                                      : file.text);
+            return PlanRowText::originalName(file);
         case PlanColumn::NewName:
-            // A rename that adds nothing keeps the name's bytes, and reads as the name does.
-            return row.target == file.name && !file.text.isNull() ? file.text : row.target;
+            return PlanRowText::newName(row, file);
         case PlanColumn::Modified:
-            if (!file.details) return {};
-            return m_formats.locale.toString(file.details->lastModified.date, m_formats.shortDate) +
-                   u' ' +
-                   m_formats.locale.toString(file.details->lastModified.time, m_formats.shortTime);
+            return m_texts.modified(file);
         case PlanColumn::Size:
-            return file.details ? m_numbers.toString(file.details->length) : QString();
+            return m_texts.size(file);
         case PlanColumn::Judgement:
-            return verdictLabel(row.verdict, m_plan->mode);
+            return PlanRowText::judgement(row, *m_plan);
     }
     return {};
 }

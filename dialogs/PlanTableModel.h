@@ -2,13 +2,13 @@
 
 #include "dialogs/PlanColumn.h"
 #include "naming/BatchPlan.h"
+#include "naming/PlanRowText.h"
 #include "naming/SourceListing.h"
 #include "platform/DateFormats.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QList>
-#include <QLocale>
 
 #include <array>
 #include <functional>
@@ -42,6 +42,9 @@ public:
 
     // The plan row shown at a table row.
     const PlanRow& planRow(int row) const;
+    // The indexes of the plan rows shown, one per table row in its order.
+    const std::vector<qsizetype>& shownRows() const { return m_shown; }
+    const PlanRowText& texts() const { return m_texts; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -58,8 +61,7 @@ private:
     // files; those of files no longer shown become invalid.
     void rearrange(const std::function<void()>& change, LayoutChangeHint hint);
 
-    DateFormats m_formats;
-    QLocale m_numbers;  // the window's language, for the thousands separators of sizes
+    PlanRowText m_texts;
     std::array<QIcon, kVerdictCount> m_marks;
     std::optional<BatchPlan> m_plan;
     QList<ListedFile> m_listing;

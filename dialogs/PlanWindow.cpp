@@ -6,10 +6,15 @@
 #include "naming/MediaName.h"
 #include "naming/NameComposition.h"
 #include "naming/NameOptions.h"
+#include "naming/PlanCsv.h"
 #include "naming/SourceTree.h"
 #include "platform/PosixFileSystem.h"
+#include "platform/WholeFileWrite.h"
+#include "toolkit/QtMessageBox.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -99,6 +104,9 @@ PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     m_problemsOnly->setToolTip(QStringLiteral(
         "実行時にスキップする行、ファイルを置き換える行、隠しファイルになる行、同じ名前になる行、"
         "Windows や FAT では同じ名前になる行"));
+    m_export = new QPushButton(QStringLiteral("書き出し(&E)..."), this);
+    m_export->setObjectName(QStringLiteral("export"));
+    m_export->setAutoDefault(false);
     // Neither button is the default: Enter in the list must not start a run.
     m_run = new QPushButton(QStringLiteral("実行(&R)"), this);
     m_run->setObjectName(QStringLiteral("run"));
@@ -113,6 +121,7 @@ PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     auto* commands = new QHBoxLayout;
     commands->addWidget(m_problemsOnly);
     commands->addStretch(1);
+    commands->addWidget(m_export);
     commands->addWidget(m_run);
     commands->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
@@ -126,6 +135,7 @@ PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     connect(&m_recompose, &QTimer::timeout, this, &PlanWindow::compose);
     connect(m_problemsOnly, &QCheckBox::toggled, m_model, &PlanTableModel::setProblemsOnly);
     connect(m_run, &QPushButton::clicked, this, &PlanWindow::runRequested);
+    connect(m_export, &QPushButton::clicked, this, &PlanWindow::exportShown);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
     updateCommands();
 }
@@ -157,6 +167,29 @@ bool PlanWindow::isBusy() const {
 void PlanWindow::setRunAllowed(bool allowed) {
     m_runAllowed = allowed;
     updateCommands();
+}
+
+QByteArray PlanWindow::shownCsv() const {
+    const BatchPlan* shown = m_model->plan();
+    if (!shown) return {};
+    return planCsv(*shown, m_model->listing(), m_model->shownRows(), m_model->texts());
+}
+
+std::optional<QString> PlanWindow::exportTo(const QString& path) const {
+    return writeWholeFile(path, shownCsv());
+}
+
+void PlanWindow::exportShown() {
+    if (!m_model->plan()) return;
+    // The file dialog asks before it lets a file that exists be replaced.
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("一覧の書き出し"), QDir::home().filePath(QStringLiteral("一覧.csv")),
+        QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
+    if (path.isEmpty()) return;
+    if (const std::optional<QString> reason = exportTo(path))
+        QtMessageBox().show(
+            {QStringLiteral("一覧を書き出せませんでした（%1）。\n%2").arg(*reason, path),
+             MessageButtons::Ok, MessageIcon::Warning, windowTitle()});
 }
 
 void PlanWindow::setValues(const FormValues& values) {
@@ -296,5 +329,6 @@ void PlanWindow::settleWithout(const QString& text) {
 
 void PlanWindow::updateCommands() {
     m_busy->setVisible(m_worker.isBusy());
+    m_export->setEnabled(m_model->plan() != nullptr);
     m_run->setEnabled(m_runAllowed && !isBusy() && m_model->plan() != nullptr && m_anyRowRuns);
 }

@@ -46,6 +46,12 @@ public:
     // Refused while the main window runs or undoes something.
     void setRunAllowed(bool allowed);
 
+    // The rows shown, in their order and with the filter applied, as CSV (naming/PlanCsv.h);
+    // empty while there is no plan.
+    QByteArray shownCsv() const;
+    // Writes shownCsv() to path; the system's words when it could not.
+    std::optional<QString> exportTo(const QString& path) const;
+
 public slots:
     void setValues(const FormValues& values);
     // Reads the folders again, as after a run has changed them.
@@ -71,6 +77,8 @@ private:
     // Shows text in the summary line, in place of a plan.
     void settleWithout(const QString& text);
     void updateCommands();
+    // 書き出し: asks where, then writes the rows shown there.
+    void exportShown();
 
     DateFormats m_formats;
     FormValues m_values;
@@ -93,6 +101,7 @@ private:
     QCheckBox* m_problemsOnly;
     QLabel* m_summary;
     QProgressBar* m_busy;
+    QPushButton* m_export;
     QPushButton* m_run;
     QPushButton* m_close;
 

@@ -9,7 +9,7 @@ Form1Harness::Form1Harness() = default;
 Form1& Form1Harness::start() {
     window = std::make_unique<Form1>(
         Form1Services{progress, messages, events, files, journals, folders, clipboard, urls,
-                      japaneseDateFormats(), [this] { ++programEnds; }},
+                      prompts, japaneseDateFormats(), [this] { ++programEnds; }},
         settingsPath());
     return *window;
 }

@@ -34,6 +34,7 @@ struct Form1Harness {
     ScriptedFolderBrowser folders;
     MemoryClipboard clipboard;
     IgnoredUrls urls;
+    ScriptedPrompt prompts;
     int programEnds = 0;
     std::unique_ptr<Form1> window;
 };

@@ -66,6 +66,28 @@ TEST(CommandLine, UndoTakesAnIdThatIsNoOption) {
     }
 }
 
+TEST(CommandLine, ADryRunTakesItsFormatAndAPresetItsName) {
+    const struct {
+        QStringList arguments;
+        std::optional<PlanFormat> format;
+        std::optional<QString> preset;
+    } rows[] = {
+        {{u"-n"_s}, std::nullopt, std::nullopt},
+        {{u"-n"_s, u"--format"_s, u"csv"_s}, PlanFormat::Csv, std::nullopt},
+        {{u"--format=tsv"_s, u"-n"_s}, PlanFormat::Tsv, std::nullopt},
+        {{u"--preset"_s, u"写真 DVD"_s}, std::nullopt, u"写真 DVD"_s},
+        {{u"--preset="_s, u"-n"_s}, std::nullopt, QString()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments.join(u' ').toStdString());
+        QString error;
+        const std::optional<CommandLine> line = parseCommandLine(row.arguments, &error);
+        ASSERT_TRUE(line) << error.toStdString();
+        EXPECT_EQ(line->format, row.format);
+        EXPECT_EQ(line->preset, row.preset);
+    }
+}
+
 TEST(CommandLine, BadUsageIsNamed) {
     const struct {
         QStringList arguments;
@@ -92,6 +114,10 @@ TEST(CommandLine, BadUsageIsNamed) {
         {{u"--"_s, u"--history"_s}, "--history"},
         {{u"--source"_s}, "--source"},
         {{u"--mode"_s, u"copy"_s}, "copy"},
+        {{u"-n"_s, u"--format"_s, u"json"_s}, "json"},
+        {{u"--format=csv"_s}, "--dry-run"},
+        {{u"--history"_s, u"--preset"_s, u"p"_s}, "--preset"},
+        {{u"--preset"_s}, "--preset"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.arguments.join(u' ').toStdString());

@@ -67,6 +67,9 @@ public:
     QAction* const mnusepa = find<QAction>("mnusepa");
     QAction* const mnuList = find<QAction>("mnuList");
     QAction* const mnuMake = find<QAction>("mnuMake");
+    QMenu* const mnuPresets = find<QMenu>("mnuPresets");
+    QAction* const mnuPresetSave = find<QAction>("mnuPresetSave");
+    QAction* const mnuPresetDelete = find<QAction>("mnuPresetDelete");
     QAction* const mnusapa2 = find<QAction>("mnusapa2");
     QAction* const mnuEnd = find<QAction>("mnuEnd");
     QMenu* const mnuEdit = find<QMenu>("mnuEdit");
