@@ -47,9 +47,10 @@ QByteArray planCsv(const BatchPlan& plan, const QList<ListedFile>& listing,
     for (const qsizetype index : rows) {
         const PlanRow& row = plan.rows[std::size_t(index)];
         const ListedFile& file = listing[row.file];
-        appendRecord(csv, {PlanRowText::originalName(file), PlanRowText::newName(row, file), texts.modified(file),
-                           texts.size(file), PlanRowText::judgement(row, plan),
-                           withoutSeparator(file.folder), QString(verdictCode(row.verdict))});
+        appendRecord(csv,
+                     {PlanRowText::originalName(file), PlanRowText::newName(row, file),
+                      texts.modified(file), texts.size(file), PlanRowText::judgement(row, plan),
+                      withoutSeparator(file.folder), QString(verdictCode(row.verdict))});
     }
     return csv;
 }
