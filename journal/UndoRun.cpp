@@ -174,13 +174,15 @@ RunOutcome UndoRun::run(const QString& id) {
 
     // Every step is counted once: undone now, found undone already, or left alone.
     const QString already =
-        alreadyUndone == 0 ? QString()
-                           : QStringLiteral("、すでに戻っていた %1 件").arg(countText(alreadyUndone));
+        alreadyUndone == 0
+            ? QString()
+            : QStringLiteral("、すでに戻っていた %1 件").arg(countText(alreadyUndone));
     if (whole) {
-        const QString text = alreadyUndone == 0
-                                 ? QStringLiteral("元に戻しました（%1 件）。").arg(countText(reverted))
-                                 : QStringLiteral("元に戻しました（戻した %1 件%2）。")
-                                       .arg(countText(reverted), already);
+        const QString text =
+            alreadyUndone == 0
+                ? QStringLiteral("元に戻しました（%1 件）。").arg(countText(reverted))
+                : QStringLiteral("元に戻しました（戻した %1 件%2）。")
+                      .arg(countText(reverted), already);
         m_services.messages.show({text, MessageButtons::Ok, MessageIcon::Information, kTitle});
         return RunOutcome::Complete;
     }

@@ -103,9 +103,9 @@ MessageRequest BatchReport::closingMessage(NameMode mode) const {
     const bool dummy = mode == NameMode::Dummy;
     const QString title = dummy ? QStringLiteral("作成完了") : QStringLiteral("リネーム");
     if (m_failed == 0 && m_skipped == 0) {
-        MessageRequest done{dummy ? QStringLiteral("ダミー作成完了！")
-                                  : QStringLiteral("リネーム完了！"),
-                            MessageButtons::Ok, MessageIcon::Information, title};
+        MessageRequest done{
+            dummy ? QStringLiteral("ダミー作成完了！") : QStringLiteral("リネーム完了！"),
+            MessageButtons::Ok, MessageIcon::Information, title};
         done.details = m_replacedNames.lines();
         return done;
     }
