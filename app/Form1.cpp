@@ -371,8 +371,8 @@ void Form1::RefreshPreview() {
     const QString preview = PreviewText(nameOptions(current, selectedMode(current)),
                                         QDate::currentDate(), m_services.dateFormats);
     // Shortened in its middle, whole characters only, so that the extension stays in view.
-    Label4->setText(Label4->fontMetrics().elidedText(preview, Qt::ElideMiddle,
-                                                     Label4->contentsRect().width()));
+    Label4->setText(
+        Label4->fontMetrics().elidedText(preview, Qt::ElideMiddle, Label4->contentsRect().width()));
     QString tip = preview;
     // Says which media name the names take, where the menu asks for the volume's.
     if (typed.options.mediaFromLabel)
@@ -717,8 +717,9 @@ void Form1::openDestination() {
         return;
     }
     if (!QFileInfo(folder).isDir()) {
-        m_services.messages.show({QStringLiteral("保存先フォルダが見つかりません。\n%1").arg(folder),
-                                  MessageButtons::Ok, MessageIcon::Warning, std::nullopt});
+        m_services.messages.show(
+            {QStringLiteral("保存先フォルダが見つかりません。\n%1").arg(folder), MessageButtons::Ok,
+             MessageIcon::Warning, std::nullopt});
         return;
     }
     m_services.urls.open(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded));

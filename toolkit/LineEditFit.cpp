@@ -45,4 +45,3 @@ void fitLineEditFont(QLineEdit& edit) {
                        return lineFits(metrics, height);
                    }));
 }
-

@@ -6,4 +6,3 @@ class QLineEdit;
 // than the CJK fonts here: the font shrinks until a line of Japanese text with descenders, and
 // the underline of text being composed in it, fit inside the box's frame.
 void fitLineEditFont(QLineEdit& edit);
-
