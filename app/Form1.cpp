@@ -607,6 +607,11 @@ void Form1::showHistory() {
         m_history = new HistoryWindow(this);
         m_history->setWindowFlag(Qt::Tool);
         connect(m_history, &HistoryWindow::undoRequested, this, &Form1::undoChosenRuns);
+        connect(m_history, &HistoryWindow::runChosen, this, [this](const QString& id) {
+            const std::optional<JournalRun> run =
+                m_services.journals.withFirstSteps(id, HistoryWindow::kShownFiles);
+            if (run) m_history->showFiles(*run);
+        });
     }
     updateUndoCommands();
     m_history->show();
