@@ -88,8 +88,9 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QDialog(parent) {
     m_files->setUniformRowHeights(true);
     m_files->setHeaderLabels(
         {QStringLiteral("操作"), QStringLiteral("ファイル"), QStringLiteral("フォルダ")});
-    m_files->header()->setSectionResizeMode(QHeaderView::Interactive);
     m_files->header()->setSectionResizeMode(Done, QHeaderView::ResizeToContents);
+    // Names and folders share the room, the user moving the line between them.
+    m_files->setColumnWidth(Name, 320);
 
     auto* kept =
         new QLabel(QStringLiteral("新しい %1 件まで、合わせて %2 GiB までの実行を記録しておき、"

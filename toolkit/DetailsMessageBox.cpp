@@ -131,7 +131,8 @@ void DetailsMessageBox::showDetails(bool shown) {
 }
 
 void DetailsMessageBox::fitToScreen() {
-    const int tallest = screenOf(this)->availableGeometry().height() - kWindowFrame;
+    const QRect screen = screenOf(this)->availableGeometry();
+    const int tallest = screen.height() - kWindowFrame;
     setMaximumSize(kWidestBox, tallest);
     m_detailsView->setMinimumHeight(m_detailsView->fontMetrics().lineSpacing() *
                                     kFewestDetailLines);
@@ -141,6 +142,13 @@ void DetailsMessageBox::fitToScreen() {
     const int height = m_detailsView->isVisible() ? qMin(tallest, wanted.height() + tallest / 3)
                                                   : qMin(tallest, wanted.height());
     resize(kWidestBox, height);
+    // A box grown by its details moves up to stay in view.
+    if (!isVisible()) return;
+    QRect placed = frameGeometry();
+    placed.setSize(placed.size() - geometry().size() + QSize(kWidestBox, height));
+    if (placed.bottom() > screen.bottom()) placed.moveBottom(screen.bottom());
+    if (placed.top() < screen.top()) placed.moveTop(screen.top());
+    if (placed.topLeft() != pos()) move(placed.topLeft());
 }
 
 void DetailsMessageBox::save() {

@@ -72,6 +72,7 @@ TEST_F(DetailsMessageBoxTest, FitsTheScreenAndShortensNamesInTheirMiddle) {
     QTest::mouseClick(details, Qt::LeftButton);
     EXPECT_TRUE(view->isVisible());
     EXPECT_LE(box.height(), screenHeight);
+    EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()));
     EXPECT_LE(box.width(), DetailsMessageBox::kWidestBox);
     EXPECT_TRUE(view->isReadOnly());
     EXPECT_TRUE(view->textInteractionFlags() & Qt::TextSelectableByMouse);
