@@ -2,6 +2,7 @@
 
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
+#include "app/FolderDropFilter.h"
 #include "app/LockedLineEdit.h"
 #include "app/ProgramIcon.h"
 #include "app/SeparatorKeyFilter.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 
 #include <limits>
 #include <utility>
@@ -175,19 +178,26 @@ void Form1::layOutControls() {
     const int optionBoxesRight = Frame1->width() - Check1->x();
     for (QLineEdit* box : {Text4, Text2, Text3, Text5})
         box->resize(optionBoxesRight - box->x(), box->height());
+    // The extension box keeps its neighbours' font, so it also takes the room that Check4's
+    // caption leaves, "*." moving along, for five wide characters to show unshrunk.
+    Check4->resize(qMin(Check4->width(), Check4->sizeHint().width()), Check4->height());
+    Label5->move(qMin(Label5->x(), Check4->x() + Check4->width() + 2), Label5->y());
+    const int text3Left = qMin(Text3->x(), Label5->x() + Label5->sizeHint().width());
+    Text3->setGeometry(text3Left, Text3->y(), optionBoxesRight - text3Left, Text3->height());
     // Values are held whole: QLineEdit cuts them at 32,767 characters unless told otherwise.
     // The fonts are fitted last, as the frames' style sheets change the boxes' style.
     for (QLineEdit* box : {txtPass, txtPass2, Text4, Text2, Text5}) {
         box->setMaxLength(std::numeric_limits<int>::max());
         fitLineEditFont(*box);
     }
-    fitLineEditFontToText(*Text3);
+    fitLineEditFont(*Text3);
 }
 
 void Form1::buildMenus() {
     mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     mnuOpen = mnuFile->addAction(QStringLiteral("作成元参照(&O)"));
     mnuSave = mnuFile->addAction(QStringLiteral("保存先参照(&S)"));
+    mnuOpenDestination = mnuFile->addAction(QStringLiteral("保存先を開く(&B)"));
     mnusepa = mnuFile->addSeparator();
     mnuList = mnuFile->addAction(QStringLiteral("一覧で確認(&L)..."));
     mnuList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -253,6 +263,7 @@ void Form1::nameControls() {
         {mnuFile, u"mnuFile"},
         {mnuOpen, u"mnuOpen"},
         {mnuSave, u"mnuSave"},
+        {mnuOpenDestination, u"mnuOpenDestination"},
         {mnusepa, u"mnusepa"},
         {mnuList, u"mnuList"},
         {mnuMake, u"mnuMake"},
@@ -308,6 +319,9 @@ void Form1::connectHandlers() {
     connect(mnuOpen, &QAction::triggered, this, &Form1::FileOpen);
     connect(Command2, &QPushButton::clicked, this, &Form1::FileSave);
     connect(mnuSave, &QAction::triggered, this, &Form1::FileSave);
+    for (QLineEdit* folder : {txtPass, txtPass2})
+        new FolderDropFilter(*folder, [folder](const QString& path) { folder->setText(path); });
+    connect(mnuOpenDestination, &QAction::triggered, this, &Form1::openDestination);
     connect(mnuCut, &QAction::triggered, this, &Form1::Cut);
     connect(mnuCopy, &QAction::triggered, this, &Form1::Copy);
     connect(mnuPaste, &QAction::triggered, this, &Form1::Paste);
@@ -354,14 +368,17 @@ void Form1::RefreshPreview() {
     const FormValues typed = values();
     const std::optional<QString> label = mediaLabel(typed, m_services.files);
     const FormValues current = withMediaName(typed, label);
-    Label4->setText(PreviewText(nameOptions(current, selectedMode(current)), QDate::currentDate(),
-                                m_services.dateFormats));
+    const QString preview = PreviewText(nameOptions(current, selectedMode(current)),
+                                        QDate::currentDate(), m_services.dateFormats);
+    // Shortened in its middle, whole characters only, so that the extension stays in view.
+    Label4->setText(
+        Label4->fontMetrics().elidedText(preview, Qt::ElideMiddle, Label4->contentsRect().width()));
+    QString tip = preview;
     // Says which media name the names take, where the menu asks for the volume's.
-    QString source;
     if (typed.options.mediaFromLabel)
-        source = label ? QStringLiteral("媒体名: 作成元のボリューム名「%1」").arg(*label)
-                       : QStringLiteral("媒体名: 作成元にボリューム名がないため、入力した媒体名");
-    Label4->setToolTip(source);
+        tip += label ? QStringLiteral("\n媒体名: 作成元のボリューム名「%1」").arg(*label)
+                     : QStringLiteral("\n媒体名: 作成元にボリューム名がないため、入力した媒体名");
+    Label4->setToolTip(tip);
 }
 
 void Form1::SaveSettings() {
@@ -430,6 +447,7 @@ void Form1::setModeControlsEnabled(bool enabled, bool text3Enabled) {
          std::initializer_list<QWidget*>{Check4, txtPass2, Text1, Check3, Command2, Label2, Label3})
         control->setEnabled(enabled);
     mnuSave->setEnabled(enabled);
+    mnuOpenDestination->setEnabled(enabled);
     Text3->setEnabled(text3Enabled);
 }
 
@@ -589,6 +607,11 @@ void Form1::showHistory() {
         m_history = new HistoryWindow(this);
         m_history->setWindowFlag(Qt::Tool);
         connect(m_history, &HistoryWindow::undoRequested, this, &Form1::undoChosenRuns);
+        connect(m_history, &HistoryWindow::runChosen, this, [this](const QString& id) {
+            const std::optional<JournalRun> run =
+                m_services.journals.withFirstSteps(id, HistoryWindow::kShownFiles);
+            if (run) m_history->showFiles(*run);
+        });
     }
     updateUndoCommands();
     m_history->show();
@@ -689,6 +712,22 @@ void Form1::browseInto(QLineEdit* field) {
         if (answer != MessageAnswer::Ok) break;
     }
     if (!path.isEmpty()) field->setText(path);
+}
+
+void Form1::openDestination() {
+    const QString folder = txtPass2->text();
+    if (folder.isEmpty()) {
+        m_services.messages.show({QStringLiteral("保存先フォルダを指定してください"),
+                                  MessageButtons::Ok, MessageIcon::None, std::nullopt});
+        return;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        m_services.messages.show(
+            {QStringLiteral("保存先フォルダが見つかりません。\n%1").arg(folder), MessageButtons::Ok,
+             MessageIcon::Warning, std::nullopt});
+        return;
+    }
+    m_services.urls.open(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded));
 }
 
 // --- What the run and the settings store read ----------------------------------------------

@@ -89,6 +89,7 @@ private:
     QMenu* mnuFile;
     QAction* mnuOpen;
     QAction* mnuSave;
+    QAction* mnuOpenDestination;
     QAction* mnusepa;
     QAction* mnuList;
     QAction* mnuMake;
@@ -139,6 +140,8 @@ private:
     void Copy();
     void Paste();
     void browseInto(QLineEdit* field);
+    // Shows the destination folder in the desktop's file manager.
+    void openDestination();
     void showAboutBox();
     void UndoLast();
     void showHistory();

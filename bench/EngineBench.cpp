@@ -75,7 +75,7 @@ struct Engine {
     JournalStore journals;
     ScriptedFolderBrowser folders;
     MemoryClipboard clipboard;
-    IgnoredUrls urls;
+    RecordingUrls urls;
     ScriptedPrompt prompts;
     Form1 window;
 };

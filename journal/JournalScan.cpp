@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace journalscan {
 
@@ -137,13 +138,14 @@ std::optional<qint64> modificationTime(QByteArrayView field) {
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-// Reads the steps after the head into run.
-void readSteps(LineReader& reader, JournalRun& run) {
+// Reads the steps after the head into run, stopping once it holds enough of them.
+void readSteps(LineReader& reader, JournalRun& run,
+               qsizetype enough = std::numeric_limits<qsizetype>::max()) {
     QString folder;
     QByteArray content;
     QByteArrayView text;
     qint64 at = 0;
-    for (;;) {
+    while (run.steps.size() < enough) {
         const LineReader::Result result = reader.next(text, at);
         if (result != LineReader::Result::Line) {
             run.damaged = result == LineReader::Result::Damaged && run.version >= 2;
@@ -244,6 +246,19 @@ std::optional<JournalRun> steps(QIODevice& device) {
     JournalRun run;
     if (!readHead(reader, run)) return std::nullopt;
     readSteps(reader, run);
+    return run;
+}
+
+std::optional<JournalRun> firstSteps(QIODevice& device, qsizetype count) {
+    // A step's failure is written after it, at most a group of replacements later (the run
+    // puts them in place 4,096 at a time): read that far beyond, so that none is kept wrongly.
+    constexpr qsizetype kFailureReach = 8192;
+    if (!device.seek(0)) return std::nullopt;
+    LineReader reader(device);
+    JournalRun run;
+    if (!readHead(reader, run)) return std::nullopt;
+    readSteps(reader, run, count + kFailureReach);
+    if (run.steps.size() > count) run.steps.resize(count);
     return run;
 }
 

@@ -17,6 +17,10 @@ namespace journalscan {
 // damaged. The id, liveness and undo state are the store's to fill in.
 std::optional<JournalRun> steps(QIODevice& device);
 
+// The run with no more than its first count steps, read only a little beyond them whatever
+// the journal's size; its counts are those of the steps read, not the run's.
+std::optional<JournalRun> firstSteps(QIODevice& device, qsizetype count);
+
 // The run's head and, for a run that finished, the counts its last line gives: a few
 // kilobytes read whatever the journal's size. Without a last line (a crashed run, one that
 // goes on, or a journal of version 1) the steps are read and counted instead, unless

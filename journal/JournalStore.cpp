@@ -157,6 +157,18 @@ std::optional<JournalRun> JournalStore::read(const QString& id, bool withSteps) 
     return run;
 }
 
+std::optional<JournalRun> JournalStore::withFirstSteps(const QString& id, qsizetype count) const {
+    std::optional<JournalRun> run = read(id, false);
+    if (!run) return std::nullopt;
+    QFile file(pathOf(id));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    std::optional<JournalRun> first = journalscan::firstSteps(file, count);
+    if (!first) return std::nullopt;
+    run->steps = std::move(first->steps);
+    run->folders = std::move(first->folders);
+    return run;
+}
+
 void JournalStore::readMark(JournalRun& run) const {
     QFile file(markPathOf(run.id));
     if (!file.open(QIODevice::ReadOnly)) return;

@@ -40,6 +40,9 @@ public:
 
     std::optional<JournalRun> summary(const QString& id) const;
 
+    // The run's summary with no more than its first count steps, for showing its files.
+    std::optional<JournalRun> withFirstSteps(const QString& id, qsizetype count) const;
+
     // A run opened for its undo, with its steps, locked against every other undo and clean-up
     // for as long as this object lives.
     class Undoing {

@@ -1,8 +1,8 @@
 #include "journal/UndoRun.h"
 
 #include "naming/BatchReport.h"
+#include "naming/NameListing.h"
 
-#include <QLocale>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("元に戻す");
-constexpr qsizetype kListedProblems = 10;
 
 QString changedSinceRun() {
     return QStringLiteral("実行の後に変更されています");
@@ -21,11 +20,6 @@ QString changedSinceRun() {
 // so that the next undo knows it for what it holds.
 QString undoTemporaryName(const JournalStep& step) {
     return step.temporaryName + QStringLiteral(".undo");
-}
-
-// A count as the messages write it, with thousands separators.
-QString count(qint64 value) {
-    return QLocale(QLocale::Japanese, QLocale::Japan).toString(value);
 }
 
 // Why a replaced file stays replaced.
@@ -64,15 +58,15 @@ QString UndoRun::question(const QList<JournalRun>& runs) {
         QString what;
         if (run.mode == NameMode::Rename)
             what = QStringLiteral("リネーム元 %1 で名前を変えた %2 件を元の名前に戻します。")
-                       .arg(folders, count(run.stepCount));
+                       .arg(folders, countText(run.stepCount));
         else if (run.replaceCount == 0)
             what = QStringLiteral("保存先 %1 で作ったダミー %2 件を削除します。")
-                       .arg(folders, count(created));
+                       .arg(folders, countText(created));
         else
             what = QStringLiteral(
                        "保存先 %1 で作ったダミー %2 件を削除し、置き換えた %3 件を元の"
                        "ファイルに戻します。")
-                       .arg(folders, count(created), count(run.replaceCount));
+                       .arg(folders, countText(created), countText(run.replaceCount));
         text += QStringLiteral("%1 の%2を元に戻します。\n%3\n\n")
                     .arg(run.started.toString(QStringLiteral("yyyy/MM/dd H:mm")),
                          modeWords(run.mode), what);
@@ -155,8 +149,7 @@ RunOutcome UndoRun::run(const QString& id) {
 
     qint64 reverted = 0;
     qint64 alreadyUndone = 0;
-    QStringList problems;
-    qint64 leftAlone = 0;
+    NameListing problems;
     for (qsizetype done = 0; done < stepCount; ++done) {
         if (done % 2 == 0) m_services.events.yield();
         if (m_stop != Stop::None) break;
@@ -168,47 +161,45 @@ RunOutcome UndoRun::run(const QString& id) {
         const Result result = undoStep(*undoing, step, mayBeCut);
         if (result.outcome == Outcome::Reverted) ++reverted;
         if (result.outcome == Outcome::NeverHappened) ++alreadyUndone;
-        if (result.outcome == Outcome::LeftAlone) {
-            ++leftAlone;
-            if (problems.size() < kListedProblems)
-                problems << step.name + QStringLiteral("：") + result.reason;
-        }
+        if (result.outcome == Outcome::LeftAlone) problems.add(step.name, result.reason);
         progress->setValue(progressNumber(done));
     }
     progress->close();
     if (m_stop == Stop::Abandon) return RunOutcome::Stopped;
     const bool complete = m_stop == Stop::None;
+    const qint64 leftAlone = problems.size();
     const bool whole = complete && leftAlone == 0 && !journal.damaged;
     if (complete)
         m_services.journals.markUndone(id, whole ? UndoState::Whole : UndoState::Partly, leftAlone);
 
     // Every step is counted once: undone now, found undone already, or left alone.
     const QString already =
-        alreadyUndone == 0 ? QString()
-                           : QStringLiteral("、すでに戻っていた %1 件").arg(count(alreadyUndone));
+        alreadyUndone == 0
+            ? QString()
+            : QStringLiteral("、すでに戻っていた %1 件").arg(countText(alreadyUndone));
     if (whole) {
-        const QString text = alreadyUndone == 0
-                                 ? QStringLiteral("元に戻しました（%1 件）。").arg(count(reverted))
-                                 : QStringLiteral("元に戻しました（戻した %1 件%2）。")
-                                       .arg(count(reverted), already);
+        const QString text =
+            alreadyUndone == 0
+                ? QStringLiteral("元に戻しました（%1 件）。").arg(countText(reverted))
+                : QStringLiteral("元に戻しました（戻した %1 件%2）。")
+                      .arg(countText(reverted), already);
         m_services.messages.show({text, MessageButtons::Ok, MessageIcon::Information, kTitle});
         return RunOutcome::Complete;
     }
-    QString text = !complete ? QStringLiteral("元に戻すのを中止しました。")
+    QString lead = !complete ? QStringLiteral("元に戻すのを中止しました。")
                    : leftAlone > 0
                        ? QStringLiteral("元に戻しましたが、戻せないファイルがありました。")
                        : QStringLiteral("記録の読めたところまでを元に戻しました。");
-    text += QStringLiteral("\n\n戻した %1 件%2、そのまま %3 件\n")
-                .arg(count(reverted), already, count(leftAlone));
+    lead += QStringLiteral("\n\n戻した %1 件%2、そのまま %3 件\n")
+                .arg(countText(reverted), already, countText(leftAlone));
     if (journal.damaged)
-        text += QStringLiteral(
+        lead += QStringLiteral(
                     "\n実行の記録が %1 件目の後で壊れているか切れています。"
                     "その後の記録は読めないため、元に戻していません。\n")
                     .arg(journal.steps.size());
-    for (const QString& problem : problems) text += u'\n' + problem;
-    if (leftAlone > problems.size())
-        text += QStringLiteral("\nほか %1 件").arg(count(leftAlone - problems.size()));
-    showWarning(text);
+    MessageRequest warning{{}, MessageButtons::Ok, MessageIcon::Warning, kTitle};
+    problems.fill(warning, lead, {});
+    m_services.messages.show(warning);
     return complete ? RunOutcome::Incomplete : RunOutcome::Stopped;
 }
 

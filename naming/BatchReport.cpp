@@ -4,6 +4,11 @@
 
 namespace {
 
+// A name that is not UTF-8 shows its bytes, which a message box cannot show otherwise.
+QString shown(const QString& entry) {
+    return QString::fromUtf8(filenametext::toPrintable(entry));
+}
+
 QString refusalReason(BatchReport::Refusal refusal) {
     switch (refusal) {
         case BatchReport::Refusal::InvalidName:
@@ -76,12 +81,12 @@ QString BatchReport::reason(FileError error, const QString& systemText) {
 
 void BatchReport::addFailed(const QString& entry, FileError error, const QString& systemText) {
     ++m_failed;
-    addProblem(entry, reason(error, systemText));
+    m_problems.add(shown(entry), reason(error, systemText));
 }
 
 void BatchReport::addSkipped(const QString& entry, Refusal refusal) {
     ++m_skipped;
-    addProblem(entry, refusalReason(refusal));
+    m_problems.add(shown(entry), refusalReason(refusal));
 }
 
 void BatchReport::stopUnrecorded(const QString& entry) {
@@ -89,32 +94,35 @@ void BatchReport::stopUnrecorded(const QString& entry) {
     addSkipped(entry, Refusal::NotRecorded);
 }
 
-void BatchReport::addProblem(const QString& entry, const QString& reason) {
-    // A name that is not UTF-8 shows its bytes, which a message box cannot show otherwise.
-    if (m_problems.size() < kListedProblems)
-        m_problems.append(QString::fromUtf8(filenametext::toPrintable(entry)) +
-                          QStringLiteral("：") + reason);
+void BatchReport::addReplaced(const QString& entry) {
+    ++m_done;
+    m_replacedNames.add(shown(entry), QStringLiteral("置き換え"));
 }
 
 MessageRequest BatchReport::closingMessage(NameMode mode) const {
     const bool dummy = mode == NameMode::Dummy;
     const QString title = dummy ? QStringLiteral("作成完了") : QStringLiteral("リネーム");
     if (m_failed == 0 && m_skipped == 0) {
-        return {dummy ? QStringLiteral("ダミー作成完了！") : QStringLiteral("リネーム完了！"),
-                MessageButtons::Ok, MessageIcon::Information, title};
+        MessageRequest done{
+            dummy ? QStringLiteral("ダミー作成完了！") : QStringLiteral("リネーム完了！"),
+            MessageButtons::Ok, MessageIcon::Information, title};
+        done.details = m_replacedNames.lines();
+        return done;
     }
-    QString text =
+    QString lead =
         (dummy ? QStringLiteral("ダミー作成を終えましたが、処理できないファイルがありました。")
                : QStringLiteral("リネームを終えましたが、処理できないファイルがありました。")) +
         QStringLiteral("\n\n完了 %1 件、失敗 %2 件、スキップ %3 件\n")
-            .arg(m_done)
-            .arg(m_failed)
-            .arg(m_skipped);
-    for (const QString& problem : m_problems) text += u'\n' + problem;
-    const qint64 unlisted = m_failed + m_skipped - m_problems.size();
-    if (unlisted > 0) text += QStringLiteral("\nほか %1 件").arg(unlisted);
-    if (m_stoppedUnrecorded)
-        text += QStringLiteral(
-            "\n\n実行の記録を書き込めなくなったため、残りのファイルは処理していません。");
-    return {text, MessageButtons::Ok, MessageIcon::Warning, title};
+            .arg(countText(m_done), countText(m_failed), countText(m_skipped));
+    if (replaced() > 0)
+        lead += QStringLiteral("（完了のうち置き換え %1 件）\n").arg(countText(replaced()));
+    const QString notes =
+        m_stoppedUnrecorded
+            ? QStringLiteral(
+                  "\n\n実行の記録を書き込めなくなったため、残りのファイルは処理していません。")
+            : QString();
+    MessageRequest warning{{}, MessageButtons::Ok, MessageIcon::Warning, title};
+    m_problems.fill(warning, lead, notes);
+    warning.details += m_replacedNames.lines();
+    return warning;
 }

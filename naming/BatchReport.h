@@ -1,5 +1,6 @@
 #pragma once
 
+#include "naming/NameListing.h"
 #include "naming/NameOptions.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -30,6 +31,8 @@ public:
     };
 
     void addDone() { ++m_done; }
+    // Done by replacing a file that stood at the dummy's name.
+    void addReplaced(const QString& entry);
     // The journal could not be written: this file and every later one were left alone.
     void stopUnrecorded(const QString& entry);
     // systemText: the system's own words for an error of kind Other, shown beside its reason.
@@ -39,9 +42,11 @@ public:
     qint64 done() const { return m_done; }
     qint64 failed() const { return m_failed; }
     qint64 skipped() const { return m_skipped; }
+    qint64 replaced() const { return m_replacedNames.size(); }
 
-    // The completion message of the mode when every file succeeded, else one warning
-    // with the counts and the first problems.
+    // The completion message of the mode when every file succeeded, its details naming the
+    // replaced files; else one warning with the counts and the first problems, its details
+    // naming every problem and every replaced file.
     MessageRequest closingMessage(NameMode mode) const;
 
     // The program's words for error; for Other, with systemText beside them when there is one:
@@ -49,13 +54,10 @@ public:
     static QString reason(FileError error, const QString& systemText = {});
 
 private:
-    static constexpr qsizetype kListedProblems = 10;
-
-    void addProblem(const QString& entry, const QString& reason);
-
     qint64 m_done = 0;
     qint64 m_failed = 0;
     qint64 m_skipped = 0;
-    QList<QString> m_problems;
+    NameListing m_problems;
+    NameListing m_replacedNames;
     bool m_stoppedUnrecorded = false;
 };

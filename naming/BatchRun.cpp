@@ -469,7 +469,7 @@ void BatchRun::putReplacementsInPlace(BatchReport& report) {
         }
         const FileError error = files.commitReplacement(path, pending.temporary, pending.before);
         if (error == FileError::None) {
-            report.addDone();
+            report.addReplaced(pending.entry);
             continue;
         }
         const QString why = otherText(error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -9,11 +10,26 @@ enum class MessageButtons { Ok, OkCancel, YesNo };  // YesNo: はい, the defaul
 enum class MessageIcon { None, Information, Warning, Question };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
+// A file that a message names, and why.
+struct ListedName {
+    QString name;
+    QString reason;
+};
+
 struct MessageRequest {
     QString text;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
     std::optional<QString> title;  // without one the box shows the application's title
+
+    // A message about many files. Where it lists names, text is lead, then one line
+    // "name：reason" for each listed name, then trailer, so that a window can shorten the
+    // names to fit without touching the rest. details holds every name, for the box's 詳細
+    // part, to read, copy and save; a message without details has none.
+    QString lead{};
+    QList<ListedName> listed{};
+    QString trailer{};
+    QString details{};
 };
 
 class MessageBox {

@@ -9,10 +9,6 @@
 
 namespace {
 
-// QLineEdit keeps this much room free on either side of its text, inside its contents.
-constexpr int kTextSideRoom = 2;
-constexpr int kCursorWidth = 1;
-
 // Japanese text falls back to the CJK font, whose line is taller than most Latin fonts'.
 const QString& tallLine() {
     static const QString text = QStringLiteral("漢あgjpqy_");
@@ -48,16 +44,4 @@ void fitLineEditFont(QLineEdit& edit) {
     setFontIfOther(edit, shrunkUntil(edit.font(), [height](const QFontMetrics& metrics) {
                        return lineFits(metrics, height);
                    }));
-}
-
-void fitLineEditFontToText(QLineEdit& edit) {
-    fitLineEditFont(edit);
-    const auto fitText = [&edit, lineFont = edit.font()] {
-        const int width = textArea(edit).width() - 2 * kTextSideRoom - kCursorWidth;
-        setFontIfOther(edit, shrunkUntil(lineFont, [&edit, width](const QFontMetrics& metrics) {
-                           return metrics.horizontalAdvance(edit.text()) <= width;
-                       }));
-    };
-    fitText();
-    QObject::connect(&edit, &QLineEdit::textChanged, &edit, fitText);
 }

@@ -6,8 +6,3 @@ class QLineEdit;
 // than the CJK fonts here: the font shrinks until a line of Japanese text with descenders, and
 // the underline of text being composed in it, fit inside the box's frame.
 void fitLineEditFont(QLineEdit& edit);
-
-// The same for a box of a few characters that must all show: whenever its text changes, the
-// font also shrinks until the text and the cursor after it fit the box's width, so that the
-// box never scrolls the text's beginning out of view.
-void fitLineEditFontToText(QLineEdit& edit);

@@ -1,10 +1,17 @@
 #include "toolkit/QtMessageBox.h"
 
+#include "toolkit/DetailsMessageBox.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 MessageAnswer QtMessageBox::show(const MessageRequest& request) {
+    if (!request.details.isEmpty() && request.buttons == MessageButtons::Ok) {
+        DetailsMessageBox box(request);
+        box.exec();
+        return MessageAnswer::Ok;
+    }
     QMessageBox box;
     box.setWindowTitle(request.title.value_or(QCoreApplication::applicationName()));
     box.setText(request.text);

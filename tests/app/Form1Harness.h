@@ -33,7 +33,7 @@ struct Form1Harness {
     JournalStore journals{journalFolder.path()};
     ScriptedFolderBrowser folders;
     MemoryClipboard clipboard;
-    IgnoredUrls urls;
+    RecordingUrls urls;
     ScriptedPrompt prompts;
     int programEnds = 0;
     std::unique_ptr<Form1> window;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -135,6 +136,59 @@ TEST_F(Form1Undo, OpeningTheEditMenuKeepsTheRunsChosenInTheHistory) {
     EXPECT_FALSE(list->topLevelItem(0)->isSelected());
     EXPECT_TRUE(list->topLevelItem(1)->isSelected());
     EXPECT_TRUE(history->undoButton()->isEnabled());
+}
+
+TEST_F(Form1Undo, TheHistoryShowsTheFilesOfTheChosenRun) {
+    source.addFile(QStringLiteral("a.doc"));
+    source.addFile(QStringLiteral("b.doc"));
+    destination.addFile(QStringLiteral("b.txt"), "the user's own");
+    runOnceAndClose();
+    Form1& w = harness.start();
+    const Form1Controls ui(w);
+    ui.Option2->setSelected(true);
+    ui.Check1->setState(1);
+    ui.Text4->setText(QStringLiteral("R"));
+    QTest::mouseClick(ui.Command1, Qt::LeftButton);
+
+    ui.mnuHistory->trigger();
+    auto* history = w.findChild<HistoryWindow*>();
+    ASSERT_NE(history, nullptr);
+    auto* caption = history->findChild<QLabel*>(QStringLiteral("filesCaption"));
+    ASSERT_NE(caption, nullptr);
+    QTreeWidget* list = history->list();
+    QTreeWidget* files = history->files();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(files->topLevelItemCount(), 0);
+
+    const auto rows = [files] {
+        QStringList shown;
+        for (int row = 0; row < files->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = files->topLevelItem(row);
+            shown << item->text(0) + u' ' + item->text(1) + u' ' + item->text(2);
+        }
+        return shown;
+    };
+    list->setCurrentItem(list->topLevelItem(1));
+    const QString into = destination.path() + u'/';
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("作成 a.txt ") + into,
+                                   QStringLiteral("置き換え b.txt ") + into}));
+    EXPECT_EQ(caption->text(), QStringLiteral("この実行のファイル（2 件）"));
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_EQ(rows(),
+              QStringList({QStringLiteral("リネーム a.doc → R_a.doc ") + source.path() + u'/',
+                           QStringLiteral("リネーム b.doc → R_b.doc ") + source.path() + u'/'}))
+        << rows().join(u'|').toStdString();
+
+    // A long run's pane says how much of it shows.
+    const QString id = list->topLevelItem(0)->data(0, Qt::UserRole).toString();
+    history->showFiles(*harness.journals.withFirstSteps(id, 1));
+    EXPECT_EQ(files->topLevelItemCount(), 1);
+    EXPECT_EQ(caption->text(),
+              QStringLiteral("この実行のファイル：全 2 件のうち最初の 1 件を表示しています"));
+
+    list->selectAll();
+    EXPECT_EQ(files->topLevelItemCount(), 0);
+    EXPECT_EQ(caption->text(), QStringLiteral("実行を一つ選ぶと、そのファイルを表示します。"));
 }
 
 }  // namespace

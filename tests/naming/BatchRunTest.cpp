@@ -792,3 +792,26 @@ TEST_F(BatchRunTest, AJournalThatCannotBeWrittenStopsTheRunBeforeItsFirstFileRea
         window.setMode(NameMode::Dummy);
     }
 }
+
+// 作成 counts a file as the list and 実行 do: a name too long for the destination is skipped,
+// and a replaced file is done, counted and named as replaced.
+TEST_F(BatchRunTest, ATooLongNameIsSkippedAndAReplacedFileIsNamed) {
+    source.addFile(QString(84, u'あ') + QStringLiteral(".d"));  // its dummy's name: 256 bytes
+    source.addFile(QStringLiteral("report.doc"));
+    source.addFile(QStringLiteral("fresh.doc"));
+    destination.addFile(QStringLiteral("report.txt"), "the user's own");
+    run.run(window);
+    const MessageRequest& message = messages.shown.last();
+    EXPECT_TRUE(
+        message.text.contains(u"完了 2 件、失敗 0 件、スキップ 1 件\n（完了のうち置き換え 1 件）"))
+        << message.text.toStdString();
+    EXPECT_TRUE(message.text.contains(u".d：新しい名前が長すぎます"));
+    EXPECT_TRUE(message.details.endsWith(u"\nreport.doc：置き換え\n"))
+        << message.details.toStdString();
+
+    // Made again with the same bytes, nothing is replaced and the message is the plain one.
+    QFile::remove(source.filePath(QString(84, u'あ') + QStringLiteral(".d")));
+    run.run(window);
+    EXPECT_EQ(messages.shown.last().text, u"ダミー作成完了！");
+    EXPECT_TRUE(messages.shown.last().details.isEmpty());
+}

@@ -64,6 +64,7 @@ public:
     QMenu* const mnuFile = find<QMenu>("mnuFile");
     QAction* const mnuOpen = find<QAction>("mnuOpen");
     QAction* const mnuSave = find<QAction>("mnuSave");
+    QAction* const mnuOpenDestination = find<QAction>("mnuOpenDestination");
     QAction* const mnusepa = find<QAction>("mnusepa");
     QAction* const mnuList = find<QAction>("mnuList");
     QAction* const mnuMake = find<QAction>("mnuMake");

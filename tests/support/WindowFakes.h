@@ -36,9 +36,11 @@ public:
     QString content;
 };
 
-class IgnoredUrls : public UrlOpener {
+// Opens nothing, keeping every address it was given.
+class RecordingUrls : public UrlOpener {
 public:
-    void open(const QString&) override {}
+    void open(const QString& address) override { opened.append(address); }
+    QStringList opened;
 };
 
 // Answers each question with the next scripted answer, else as if cancelled; a null text is
