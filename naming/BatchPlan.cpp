@@ -2,6 +2,7 @@
 
 #include "naming/NameComposition.h"
 #include "naming/NameIndex.h"
+#include "naming/SourceHash.h"
 #include "naming/TargetRules.h"
 
 #include <QHash>
@@ -52,7 +53,7 @@ struct FirstRow {
 
 class Planner {
 public:
-    Planner(std::span<const ListedFile> listing, NameMode mode, const QByteArray& dummyContent,
+    Planner(std::span<const ListedFile> listing, NameMode mode, const StubContent& dummyContent,
             const DestinationState& destination, FileSystem& files, TargetLook look)
         : m_listing(listing),
           m_dummyContent(dummyContent),
@@ -76,7 +77,7 @@ private:
     void findFormClashes();
     void judgeTargets();
     void lookAtTarget(qsizetype row);
-    AtTarget lookAtDummyTarget(const QString& target) const;
+    AtTarget lookAtDummyTarget(qsizetype row, const QString& target) const;
     qsizetype sourceRow(const QString& name);
     QString sourceKey(const QString& name) const;
     void resolveChains();
@@ -99,7 +100,7 @@ private:
     }
 
     std::span<const ListedFile> m_listing;
-    const QByteArray& m_dummyContent;
+    const StubContent& m_dummyContent;
     const DestinationState& m_destination;
     FileSystem& m_files;
     const bool m_rename;
@@ -300,12 +301,12 @@ void Planner::lookAtTarget(qsizetype row) {
         // taken decides for the whole group, as in a plan that is shown.
         state.atTarget = AtTarget::Replaceable;
     } else {
-        state.atTarget = lookAtDummyTarget(target);
+        state.atTarget = lookAtDummyTarget(row, target);
         state.taken = state.atTarget == AtTarget::Kept;
     }
 }
 
-AtTarget Planner::lookAtDummyTarget(const QString& target) const {
+AtTarget Planner::lookAtDummyTarget(qsizetype row, const QString& target) const {
     const FilePath path(m_destination.folder, target);
     // Looked at before anything opens it: opening a device or a pipe can have effects.
     const Entry entry = m_files.entry(path);
@@ -320,12 +321,22 @@ AtTarget Planner::lookAtDummyTarget(const QString& target) const {
             break;
     }
     if (entry.length > kLargestReplaced) return AtTarget::Kept;
-    if (entry.length != m_dummyContent.size()) return AtTarget::Replaceable;
+    const ListedFile& file = m_listing[m_plan.rows[std::size_t(row)].file];
+    if (entry.length != m_dummyContent.sizeOf(file)) return AtTarget::Replaceable;
     FileError error = FileError::None;
     const std::optional<QByteArray> bytes = m_files.readFile(path, kLargestReplaced, &error);
     // Bytes that cannot be read cannot be kept for undo, so the run cannot replace them.
     if (!bytes) return AtTarget::Kept;
-    return *bytes == m_dummyContent ? AtTarget::SameBytes : AtTarget::Replaceable;
+    QByteArray hash;
+    if (m_dummyContent.needsHash()) {
+        const std::optional<QByteArray> read =
+            sourceHash(m_files, FilePath(m_destination.sourceFolder, file.name), {}, nullptr);
+        // A source that cannot be read leaves the row to the run, which says why.
+        if (!read) return AtTarget::Replaceable;
+        hash = *read;
+    }
+    return *bytes == m_dummyContent.bytesOf(file, hash) ? AtTarget::SameBytes
+                                                        : AtTarget::Replaceable;
 }
 
 qsizetype Planner::sourceRow(const QString& name) {
@@ -396,6 +407,8 @@ void Planner::settleVerdicts() {
             row.verdict = Verdict::FormClash;
         else if (state.dotted && !m_listing[i].name.startsWith(u'.'))
             row.verdict = Verdict::Hidden;
+        else if (!m_rename && m_dummyContent.hasUnknownField())
+            row.verdict = Verdict::UnknownField;
         else
             row.verdict = Verdict::Ok;
     }
@@ -443,7 +456,7 @@ void Planner::orderRows() {
 namespace {
 
 BatchPlan planListed(std::span<const ListedFile> listing, const NameOptions& options,
-                     const QByteArray& dummyContent, const DestinationState& destination,
+                     const StubContent& dummyContent, const DestinationState& destination,
                      FileSystem& files, TargetLook look) {
     QStringList targets;
     targets.reserve(qsizetype(listing.size()));
@@ -504,19 +517,19 @@ private:
 }  // namespace
 
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
-                    const QByteArray& dummyContent, const DestinationState& destination,
+                    const StubContent& dummyContent, const DestinationState& destination,
                     FileSystem& files, TargetLook look) {
     return planListed(listing, options, dummyContent, destination, files, look);
 }
 
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
-                    const QByteArray& dummyContent, const DestinationState& destination,
+                    const StubContent& dummyContent, const DestinationState& destination,
                     FileSystem& files, TargetLook look) {
     return Planner(listing, mode, dummyContent, destination, files, look).plan(std::move(targets));
 }
 
 BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
-                   const QByteArray& dummyContent, const DestinationState& top, FileSystem& files,
+                   const StubContent& dummyContent, const DestinationState& top, FileSystem& files,
                    TargetLook look, const QStringList& ranPaths) {
     // The source folder's own files come first: a last one there means a listing of one folder.
     if ((listing.isEmpty() || listing.last().folder.isEmpty()) && ranPaths.isEmpty())

@@ -4,6 +4,7 @@
 #include "naming/NameOptions.h"
 #include "naming/PlanVerdict.h"
 #include "naming/SourceListing.h"
+#include "naming/StubContent.h"
 #include "platform/FileSystem.h"
 
 #include <QByteArray>
@@ -57,15 +58,15 @@ enum class TargetLook { Judge, LeaveToRun };
 // folder. Only a dummy plan looks at the file system, and only at target names that the
 // destination holds (in any spelling where it folds names): a regular file there of at most 16 MiB
 // and of the dummy's length is read to tell Unchanged from Replaces (Exists when it cannot be
-// read); nothing else is opened.
+// read), and with it the source file where its stub holds its hash; nothing else is opened.
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
-                    const QByteArray& dummyContent, const DestinationState& destination,
+                    const StubContent& dummyContent, const DestinationState& destination,
                     FileSystem& files, TargetLook look = TargetLook::Judge);
 
 // planBatch with the names already composed elsewhere: targets holds one per listed file, in
 // listing order; mode is Dummy or Rename.
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
-                    const QByteArray& dummyContent, const DestinationState& destination,
+                    const StubContent& dummyContent, const DestinationState& destination,
                     FileSystem& files, TargetLook look = TargetLook::Judge);
 
 // planBatch over the listing of a whole tree (gatherTree): the files of each folder are planned
@@ -75,7 +76,7 @@ BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameM
 // are targets, relative to the destination, that rows run under an earlier plan took. A
 // listing of one folder gives planBatch's plan.
 BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
-                   const QByteArray& dummyContent, const DestinationState& top, FileSystem& files,
+                   const StubContent& dummyContent, const DestinationState& top, FileSystem& files,
                    TargetLook look = TargetLook::Judge, const QStringList& ranPaths = {});
 
 // The row count and each verdict's count, e.g. "32,767 件：作成 32,700、置き換え 60、重複 7".

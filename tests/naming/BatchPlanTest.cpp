@@ -141,6 +141,7 @@ TEST(PlanVerdict, EveryVerdictHasAStableCodeAndItsLabels) {
         {Verdict::Hidden, "hidden", u"隠しファイル", u"隠しファイル"},
         {Verdict::CaseClash, "case-clash", u"大文字小文字", u"大文字小文字"},
         {Verdict::FormClash, "form-clash", u"文字の正規化", u"文字の正規化"},
+        {Verdict::UnknownField, "unknown-field", u"不明な差し込み項目", u"不明な差し込み項目"},
     };
     ASSERT_EQ(std::size(rows), kVerdictCount);
     for (std::size_t i = 0; i < kVerdictCount; ++i) {
@@ -419,7 +420,7 @@ TEST(BatchPlan, OptionsThatHideOrLeaveTheFolder) {
         const QList<ListedFile> listing =
             gatherListing(files, source.path(), japaneseDateFormats(), nullptr);
         const QString folder = c.mode == NameMode::Rename ? source.path() : target.path();
-        const BatchPlan plan = planBatch(listing, options, "\r\n",
+        const BatchPlan plan = planBatch(listing, options, QByteArray("\r\n"),
                                          readDestination(files, folder, source.path()), files);
         EXPECT_EQ(describe(plan, listing), QStringList{c.row});
     }
@@ -470,7 +471,8 @@ TEST(BatchPlan, NameLengthIsCountedInUtf8Bytes) {
         options.AddHead = row.head;
         options.HeadText = u"X"_s;
         options.Separator = u"_"_s;
-        const BatchPlan plan = planBatch(listedNames({name}), options, "\r\n", destination, files);
+        const BatchPlan plan =
+            planBatch(listedNames({name}), options, QByteArray("\r\n"), destination, files);
         EXPECT_EQ(plan.rows.at(0).verdict, row.verdict);
         EXPECT_EQ(plan.rows.at(0).runs, row.verdict != Verdict::TooLong);
     }
