@@ -271,7 +271,7 @@ void PlanWindow::startReading() {
             const FormValues used = withMediaName(values, read->mediaLabel);
             read->content = contentOf(used);
             read->plan = planTree(read->listing, nameOptions(used, mode), read->content,
-                                  read->destination, files);
+                                  read->destination, files, TargetLook::Judge, {}, stop);
         },
         [this, read] { takeRead(*read); });
     updateCommands();
@@ -306,9 +306,10 @@ void PlanWindow::compose() {
     // them read to compare. The listing and the destination go as copies of their own.
     m_worker.start(
         [composed, listing = m_listing, destination = m_destination, content,
-         options = nameOptions(used, selectedMode(m_values))](const std::stop_token&) {
+         options = nameOptions(used, selectedMode(m_values))](const std::stop_token& stop) {
             PosixFileSystem files;
-            *composed = planTree(listing, options, content, destination, files);
+            *composed = planTree(listing, options, content, destination, files, TargetLook::Judge,
+                                 {}, stop);
         },
         [this, composed, content] {
             m_dummyContent = content;

@@ -54,14 +54,16 @@ struct FirstRow {
 class Planner {
 public:
     Planner(std::span<const ListedFile> listing, NameMode mode, const StubContent& dummyContent,
-            const DestinationState& destination, FileSystem& files, TargetLook look)
+            const DestinationState& destination, FileSystem& files, TargetLook look,
+            std::stop_token stop)
         : m_listing(listing),
           m_dummyContent(dummyContent),
           m_destination(destination),
           m_files(files),
           m_rename(mode == NameMode::Rename),
           m_folds(destination.foldsNames),
-          m_look(look) {}
+          m_look(look),
+          m_stop(std::move(stop)) {}
 
     BatchPlan plan(QStringList targets);
 
@@ -106,6 +108,7 @@ private:
     const bool m_rename;
     const bool m_folds;  // the destination takes names equal but for case or form as one
     const TargetLook m_look;
+    const std::stop_token m_stop;
 
     BatchPlan m_plan;
     std::vector<RowState> m_states;
@@ -329,8 +332,9 @@ AtTarget Planner::lookAtDummyTarget(qsizetype row, const QString& target) const 
     if (!bytes) return AtTarget::Kept;
     QByteArray hash;
     if (m_dummyContent.needsHash()) {
-        const std::optional<QByteArray> read =
-            sourceHash(m_files, FilePath(m_destination.sourceFolder, file.name), {}, nullptr);
+        const std::optional<QByteArray> read = sourceHash(
+            m_files, FilePath(m_destination.sourceFolder, file.name),
+            [this](qint64) { return !m_stop.stop_requested(); }, nullptr);
         // A source that cannot be read leaves the row to the run, which says why.
         if (!read) return AtTarget::Replaceable;
         hash = *read;
@@ -457,14 +461,14 @@ namespace {
 
 BatchPlan planListed(std::span<const ListedFile> listing, const NameOptions& options,
                      const StubContent& dummyContent, const DestinationState& destination,
-                     FileSystem& files, TargetLook look) {
+                     FileSystem& files, TargetLook look, std::stop_token stop) {
     QStringList targets;
     targets.reserve(qsizetype(listing.size()));
     for (const ListedFile& file : listing)
         targets.append(file.details && !file.text.isNull()
                            ? ComposeName(options, file.text, file.dateLabel, file.sizeLabel)
                            : QString());
-    return Planner(listing, options.Mode, dummyContent, destination, files, look)
+    return Planner(listing, options.Mode, dummyContent, destination, files, look, std::move(stop))
         .plan(std::move(targets));
 }
 
@@ -518,22 +522,23 @@ private:
 
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
                     const StubContent& dummyContent, const DestinationState& destination,
-                    FileSystem& files, TargetLook look) {
-    return planListed(listing, options, dummyContent, destination, files, look);
+                    FileSystem& files, TargetLook look, std::stop_token stop) {
+    return planListed(listing, options, dummyContent, destination, files, look, std::move(stop));
 }
 
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
                     const StubContent& dummyContent, const DestinationState& destination,
-                    FileSystem& files, TargetLook look) {
-    return Planner(listing, mode, dummyContent, destination, files, look).plan(std::move(targets));
+                    FileSystem& files, TargetLook look, std::stop_token stop) {
+    return Planner(listing, mode, dummyContent, destination, files, look, std::move(stop))
+        .plan(std::move(targets));
 }
 
 BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
                    const StubContent& dummyContent, const DestinationState& top, FileSystem& files,
-                   TargetLook look, const QStringList& ranPaths) {
+                   TargetLook look, const QStringList& ranPaths, std::stop_token stop) {
     // The source folder's own files come first: a last one there means a listing of one folder.
     if ((listing.isEmpty() || listing.last().folder.isEmpty()) && ranPaths.isEmpty())
-        return planBatch(listing, options, dummyContent, top, files, look);
+        return planBatch(listing, options, dummyContent, top, files, look, std::move(stop));
     BatchPlan whole;
     whole.mode = options.Mode;
     whole.sourceFolder = top.sourceFolder;
@@ -551,7 +556,7 @@ BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
             if (path.startsWith(folder) && path.indexOf(kFolderSeparator, folder.size()) < 0)
                 state.taken.add(path.sliced(folder.size()));
         BatchPlan part = planListed(std::span(listing).subspan(size_t(start), size_t(end - start)),
-                                    options, dummyContent, state, files, look);
+                                    options, dummyContent, state, files, look, stop);
         const qsizetype offset = qsizetype(whole.rows.size());
         for (PlanRow& row : part.rows) {
             row.file += start;

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <stop_token>
 #include <vector>
 
 // What a run will do with one listed file.
@@ -59,15 +60,18 @@ enum class TargetLook { Judge, LeaveToRun };
 // destination holds (in any spelling where it folds names): a regular file there of at most 16 MiB
 // and of the dummy's length is read to tell Unchanged from Replaces (Exists when it cannot be
 // read), and with it the source file where its stub holds its hash; nothing else is opened.
+// A stop requested meanwhile ends the reading of a source, and the plan is of no use then.
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
                     const StubContent& dummyContent, const DestinationState& destination,
-                    FileSystem& files, TargetLook look = TargetLook::Judge);
+                    FileSystem& files, TargetLook look = TargetLook::Judge,
+                    std::stop_token stop = {});
 
 // planBatch with the names already composed elsewhere: targets holds one per listed file, in
 // listing order; mode is Dummy or Rename.
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
                     const StubContent& dummyContent, const DestinationState& destination,
-                    FileSystem& files, TargetLook look = TargetLook::Judge);
+                    FileSystem& files, TargetLook look = TargetLook::Judge,
+                    std::stop_token stop = {});
 
 // planBatch over the listing of a whole tree (gatherTree): the files of each folder are planned
 // against the same folder below the destination, read here, just as planBatch plans one
@@ -77,7 +81,8 @@ BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameM
 // listing of one folder gives planBatch's plan.
 BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
                    const StubContent& dummyContent, const DestinationState& top, FileSystem& files,
-                   TargetLook look = TargetLook::Judge, const QStringList& ranPaths = {});
+                   TargetLook look = TargetLook::Judge, const QStringList& ranPaths = {},
+                   std::stop_token stop = {});
 
 // The row count and each verdict's count, e.g. "32,767 件：作成 32,700、置き換え 60、重複 7".
 QString planSummary(const BatchPlan& plan);

@@ -29,8 +29,8 @@ public:
     qsizetype sizeOf(const ListedFile& file) const;
 
     friend bool operator==(const StubContent& a, const StubContent& b) {
-        return a.m_shared == b.m_shared && a.m_comment == b.m_comment && a.m_media == b.m_media &&
-               a.perFile() == b.perFile();
+        return a.perFile() == b.perFile() && a.m_shared == b.m_shared &&
+               a.m_comment == b.m_comment && a.m_media == b.m_media;
     }
 
 private:

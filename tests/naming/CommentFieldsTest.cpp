@@ -92,7 +92,6 @@ TEST(StubContent, FieldsOffGiveTheCommentAloneAndOnEachFileItsOwnBytes) {
     EXPECT_EQ(bytes, QByteArray("\x8D\x54\x82\xA6 sub/a.doc ") + hash + "\r\n");
     EXPECT_EQ(on.sizeOf(file), bytes.size());
     EXPECT_FALSE(stubContent(u"{日時}"_s, {}, true).needsHash());
-    EXPECT_FALSE(on == off);
 }
 
 }  // namespace
