@@ -15,6 +15,7 @@ public:
     StubContent() = default;
     // Implicit: the same bytes in every stub, as a dummy holds without fields.
     StubContent(QByteArray shared);  // NOLINT(google-explicit-constructor)
+    StubContent(const char* shared) : StubContent(QByteArray(shared)) {}  // NOLINT
     // The comment with its fields, media being the media name in use.
     StubContent(const QString& comment, const QString& media);
 

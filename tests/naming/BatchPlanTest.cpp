@@ -420,7 +420,7 @@ TEST(BatchPlan, OptionsThatHideOrLeaveTheFolder) {
         const QList<ListedFile> listing =
             gatherListing(files, source.path(), japaneseDateFormats(), nullptr);
         const QString folder = c.mode == NameMode::Rename ? source.path() : target.path();
-        const BatchPlan plan = planBatch(listing, options, QByteArray("\r\n"),
+        const BatchPlan plan = planBatch(listing, options, "\r\n",
                                          readDestination(files, folder, source.path()), files);
         EXPECT_EQ(describe(plan, listing), QStringList{c.row});
     }
@@ -471,8 +471,7 @@ TEST(BatchPlan, NameLengthIsCountedInUtf8Bytes) {
         options.AddHead = row.head;
         options.HeadText = u"X"_s;
         options.Separator = u"_"_s;
-        const BatchPlan plan =
-            planBatch(listedNames({name}), options, QByteArray("\r\n"), destination, files);
+        const BatchPlan plan = planBatch(listedNames({name}), options, "\r\n", destination, files);
         EXPECT_EQ(plan.rows.at(0).verdict, row.verdict);
         EXPECT_EQ(plan.rows.at(0).runs, row.verdict != Verdict::TooLong);
     }
