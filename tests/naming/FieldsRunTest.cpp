@@ -130,6 +130,11 @@ TEST_F(FieldsRunTest, EveryStubOfATreeSaysWhereItsFileIsHowLargeWhenChangedAndIt
         ++found;
     }
     EXPECT_EQ(found, 1000);
+
+    // The journal kept each stub's own bytes: undo knows every one for the run's.
+    EXPECT_EQ(undo.run(journals.runs().first().id), RunOutcome::Complete)
+        << lastMessage().toStdString();
+    EXPECT_TRUE(filesBelow(destination.path()).empty());
 }
 
 // Each stub is compared with its own bytes: a file whose bytes changed, though its size and
