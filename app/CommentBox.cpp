@@ -1,6 +1,10 @@
 #include "app/CommentBox.h"
 
+#include "naming/CommentFields.h"
+
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -55,4 +59,26 @@ void CommentBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+QMenu* CommentBox::createContextMenu(const QPoint& position) {
+    QMenu* menu = createStandardContextMenu(position);
+    menu->addSeparator();
+    QMenu* fields = menu->addMenu(QStringLiteral("差し込み項目"));
+    fields->setObjectName(QStringLiteral("mnuFields"));
+    fields->setEnabled(isEnabled() && !isReadOnly());
+    for (const FieldSpelling& spelling : kCommentFields) {
+        const QString text = spelling.text.toString();
+        connect(fields->addAction(text), &QAction::triggered, this, [this, text] {
+            textCursor().insertText(text);
+            ensureCursorVisible();
+        });
+    }
+    return menu;
+}
+
+void CommentBox::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

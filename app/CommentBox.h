@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QMenu;
+
 // The multi-line comment box: both scroll bars, no wrapping, Enter makes a line break and
 // Tab moves the focus on. Its text goes in and out with CR LF line breaks, as a Windows
 // text box holds them, so that the dummy files and the settings file see CR LF.
@@ -23,8 +25,13 @@ public:
     // while the box is disabled too.
     void replaceSelection(const QString& text);
 
+    // The standard menu of a text box, with "差し込み項目" and every field of the comment,
+    // each inserted at the caret; the caller owns it.
+    QMenu* createContextMenu(const QPoint& position);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     mutable std::optional<QString> m_text;

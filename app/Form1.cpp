@@ -222,7 +222,8 @@ void Form1::buildMenus() {
     mnuSubfolders = mnuOptions->addAction(QStringLiteral("サブフォルダも含める(&S)"));
     mnuKeepExtension = mnuOptions->addAction(QStringLiteral("元の拡張子を残す(&K)"));
     mnuMediaFromLabel = mnuOptions->addAction(QStringLiteral("媒体名にボリューム名を使う(&V)"));
-    for (QAction* option : {mnuSubfolders, mnuKeepExtension, mnuMediaFromLabel})
+    mnuCommentFields = mnuOptions->addAction(QStringLiteral("コメントに差し込み項目を使う(&T)"));
+    for (QAction* option : {mnuSubfolders, mnuKeepExtension, mnuMediaFromLabel, mnuCommentFields})
         option->setCheckable(true);
 
     mnuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
@@ -285,6 +286,7 @@ void Form1::nameControls() {
         {mnuSubfolders, u"mnuSubfolders"},
         {mnuKeepExtension, u"mnuKeepExtension"},
         {mnuMediaFromLabel, u"mnuMediaFromLabel"},
+        {mnuCommentFields, u"mnuCommentFields"},
     };
     for (const auto& [control, name] : controls) control->setObjectName(name.toString());
 }
@@ -347,7 +349,7 @@ void Form1::connectListFollowing() {
     connect(txtPass, &QLineEdit::textChanged, this, [this] {
         if (mnuMediaFromLabel->isChecked()) RefreshPreview();
     });
-    for (QAction* option : {mnuSubfolders, mnuKeepExtension, mnuMediaFromLabel}) {
+    for (QAction* option : {mnuSubfolders, mnuKeepExtension, mnuMediaFromLabel, mnuCommentFields}) {
         connect(option, &QAction::toggled, this, &Form1::RefreshPreview);
         connect(option, &QAction::toggled, this, &Form1::forwardValuesToList);
     }
@@ -485,7 +487,7 @@ void Form1::runListedPlan() {
     // Copies: during the run's yields the list may compose a new plan or be closed.
     const BatchPlan plan = *m_list->plan();
     const QList<ListedFile> listing = m_list->listing();
-    const QByteArray content = m_list->dummyContent();
+    const StubContent content = m_list->dummyContent();
     allowListRun(false);
     m_run.runPlan(plan, listing, content);
     if (m_ending) return;
@@ -754,6 +756,7 @@ FormValues Form1::values() const {
     values.options.excludedFolders = m_excludedFolders;
     values.options.keepExtension = mnuKeepExtension->isChecked();
     values.options.mediaFromLabel = mnuMediaFromLabel->isChecked();
+    values.options.commentFields = mnuCommentFields->isChecked();
     return values;
 }
 
@@ -778,4 +781,5 @@ void Form1::apply(const FormValues& values) {
     m_excludedFolders = values.options.excludedFolders;
     mnuKeepExtension->setChecked(values.options.keepExtension);
     mnuMediaFromLabel->setChecked(values.options.mediaFromLabel);
+    mnuCommentFields->setChecked(values.options.commentFields);
 }

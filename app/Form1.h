@@ -109,6 +109,7 @@ private:
     QAction* mnuSubfolders;
     QAction* mnuKeepExtension;
     QAction* mnuMediaFromLabel;
+    QAction* mnuCommentFields;
     QMenu* mnuhelp;
     QAction* mnuver;
 

@@ -8,8 +8,8 @@
 //
 //   brindle_bench [--smoke] [--files N]... [--repeat R] [--root DIR]... [--case KEY]...
 //
-// --case keeps only the named cases (fresh, comment, again, replace, rename, treefresh,
-// treerename), for profiling.
+// --case keeps only the named cases (fresh, comment, fields, again, replace, rename,
+// treefresh, treerename), for profiling.
 
 #include "app/CommandButton.h"
 #include "app/CommentBox.h"
@@ -83,12 +83,16 @@ struct Engine {
 enum class Case {
     FreshDummies,
     LongComment,
+    Fields,
     SameDummiesAgain,
     ReplacedDummies,
     Rename,
     TreeDummies,
     TreeRename
 };
+
+// Each stub its file's path, size and date: what a catalogue of a disc holds per file.
+const QString kFieldsComment = QStringLiteral("{パス}\t{サイズ}\t{日時}");
 
 bool isRename(Case c) {
     return c == Case::Rename || c == Case::TreeRename;
@@ -108,6 +112,7 @@ struct CaseText {
 constexpr CaseText kCases[] = {
     {Case::FreshDummies, "fresh", "dummies, empty destination"},
     {Case::LongComment, "comment", "dummies, 2,000-character comment"},
+    {Case::Fields, "fields", "dummies, path, size and date of each file in the comment"},
     {Case::SameDummiesAgain, "again", "dummies again with the same comment"},
     {Case::ReplacedDummies, "replace", "dummies, replacing with another comment"},
     {Case::Rename, "rename", "rename"},
@@ -143,6 +148,7 @@ void setUp(Form1& w, Case c, const QString& comment, const QString& folder,
         check->setState(isRename(c) ? 1 : 0);
     ui.Text2->setText(QStringLiteral("CD-R 01"));
     ui.mnuSubfolders->setChecked(isTree(c));
+    ui.mnuCommentFields->setChecked(c == Case::Fields);
     if (isRename(c)) ui.Option2->setSelected(true);
 }
 
@@ -191,6 +197,7 @@ bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& s
     };
     const QString comment = c == Case::ReplacedDummies ? kOtherComment
                             : c == Case::LongComment   ? longComment()
+                            : c == Case::Fields        ? kFieldsComment
                                                        : kComment;
     QString folder = source;
     if (c == Case::Rename) {
@@ -224,6 +231,8 @@ bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& s
             minimal_loop::renameTree(QFile::encodeName(folder).toStdString(), targets);
         else if (c == Case::TreeDummies)
             minimal_loop::writeTreeDummies(sourceBytes, destinationBytes, targets, content);
+        else if (c == Case::Fields)
+            minimal_loop::writeFieldDummies(sourceBytes, destinationBytes, targets);
         else
             minimal_loop::writeDummies(sourceBytes, destinationBytes, targets, content, loopMode);
     };
@@ -232,7 +241,13 @@ bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& s
     // Both sides must have done the same work: one dummy per file, every file renamed.
     const bool done = isRename(c) ? filesIn(folder, QStringLiteral("file*")) == 0
                                   : filesIn(destination, QStringLiteral("*")) == files;
-    if (!done) {
+    // With fields, both sides' stubs begin with their file's path (equal bytes, one each).
+    const auto holdsFields = [&] {
+        QFile stub(destination + u'/' + QFile::decodeName(targets.front().second.c_str()));
+        return stub.open(QIODevice::ReadOnly) &&
+               stub.readAll().startsWith(QByteArray(targets.front().first.c_str()).append('\t'));
+    };
+    if (!done || (c == Case::Fields && !holdsFields())) {
         std::fprintf(stderr, "brindle_bench: the %s did not do the work of the case\n",
                      engine != nullptr ? "program" : "loop");
         std::exit(1);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace minimal_loop {
@@ -150,6 +152,28 @@ void writeDummies(const std::string& source, const std::string& destination,
                 replaceSafely(destinationFd, target, content);
                 break;
         }
+    });
+    if (destinationFd >= 0) close(destinationFd);
+    closedir(dir);
+}
+
+void writeFieldDummies(const std::string& source, const std::string& destination,
+                       const TargetNames& targets) {
+    DIR* dir = opendir(source.c_str());
+    if (dir == nullptr) return;
+    const int sourceFd = dirfd(dir);
+    const int destinationFd = open(destination.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const std::vector<std::string> names = listNames(dir);
+    forEachTarget(names, targets, [&](const std::string& name, const std::string& target) {
+        struct stat st {};
+        if (fstatat(sourceFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
+        std::tm local{};
+        localtime_r(&st.st_mtim.tv_sec, &local);
+        char fields[64];
+        const size_t length = std::strftime(fields, sizeof fields, "%Y-%m-%d %H:%M:%S\r\n", &local);
+        const std::string content =
+            name + '\t' + std::to_string(st.st_size) + '\t' + std::string(fields, length);
+        writeNew(destinationFd, target.c_str(), content, O_EXCL | O_NOFOLLOW);
     });
     if (destinationFd >= 0) close(destinationFd);
     closedir(dir);

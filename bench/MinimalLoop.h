@@ -25,6 +25,10 @@ namespace minimal_loop {
 void writeDummies(const std::string& source, const std::string& destination,
                   const TargetNames& targets, const std::string& content, MinimalDummies mode);
 void renameAll(const std::string& folder, const TargetNames& targets);
+// Create, each dummy holding its file's name, size and last change in local time
+// ("name\tsize\tyyyy-mm-dd hh:mm:ss\r\n"), from the fstatat the loop makes anyway.
+void writeFieldDummies(const std::string& source, const std::string& destination,
+                       const TargetNames& targets);
 
 // The same over a whole tree, with targets keyed by the path below the top ("3/13/name"):
 // each folder opened relative to its parent, its files done, then its sub-folders in name

@@ -144,6 +144,7 @@ private:
         values.options.excludedFolders += m_line.excludedFolders;
         values.options.keepExtension = values.options.keepExtension || m_line.keepExtension;
         values.options.mediaFromLabel = values.options.mediaFromLabel || m_line.mediaFromLabel;
+        values.options.commentFields = values.options.commentFields || m_line.commentFields;
         return read;
     }
 
@@ -218,7 +219,8 @@ private:
             return failWith(
                 QStringLiteral("保存先フォルダを開けません: %1").arg(form.destinationFolder));
 
-        const QByteArray content = DummyContent(form.comment);
+        const StubContent content =
+            stubContent(form.comment, form.media, form.options.commentFields);
         const BatchPlan plan =
             planTree(listing, nameOptions(form, mode), content,
                      readDestination(m_files, destinationFolder, form.sourceFolder), m_files);

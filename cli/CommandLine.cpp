@@ -38,11 +38,12 @@ QString longFlag(QChar letter) {
 
 // Sets the flag of a long option; false when name is no flag of ours.
 bool setFlag(CommandLine& line, const QString& name) {
-    const std::array<std::pair<const char16_t*, bool CommandLine::*>, 9> flags = {{
+    const std::array<std::pair<const char16_t*, bool CommandLine::*>, 10> flags = {{
         {u"--dry-run", &CommandLine::dryRun},
         {u"--recursive", &CommandLine::recursive},
         {u"--keep-extension", &CommandLine::keepExtension},
         {u"--media-from-label", &CommandLine::mediaFromLabel},
+        {u"--fields", &CommandLine::commentFields},
         {u"--history", &CommandLine::history},
         {u"--quiet", &CommandLine::quiet},
         {u"--verbose", &CommandLine::verbose},
@@ -70,6 +71,7 @@ std::optional<QString> unusedOption(const CommandLine& line) {
     if (!line.excludedFolders.isEmpty()) return u"--exclude"_s;
     if (line.keepExtension) return u"--keep-extension"_s;
     if (line.mediaFromLabel) return u"--media-from-label"_s;
+    if (line.commentFields) return u"--fields"_s;
     if (line.verbose) return u"--verbose"_s;
     if (line.history && line.quiet) return u"--quiet"_s;
     return std::nullopt;
@@ -179,7 +181,7 @@ QString usageText() {
         "                      [--preset NAME] [--source DIR]\n"
         "                      [--destination DIR] [--mode dummy|rename]\n"
         "                      [--recursive] [--exclude GLOB]... [--keep-extension]\n"
-        "                      [--media-from-label]\n"
+        "                      [--media-from-label] [--fields]\n"
         "        brindle-batch --history\n"
         "        brindle-batch [-q] --undo [ID]\n"
         "        brindle-batch -h | -V\n"
@@ -197,6 +199,7 @@ QString usageText() {
         "  --exclude GLOB       GLOB に合う名前のサブフォルダを除きます\n"
         "  --keep-extension     ダミーの名前に元の拡張子を残します\n"
         "  --media-from-label   媒体名に作成元のボリューム名を使います\n"
+        "  --fields             コメントの {名前} {パス} などをファイルごとの値にします\n"
         "  -n, --dry-run        何も変更せず、計画を 1 ファイル 1 行で書きます\n"
         "                       （元の名前、新しい名前、判定をタブで区切ります）\n"
         "      --format tsv|csv --dry-run の書式: tsv（既定）か、一覧で確認の\n"

@@ -24,6 +24,7 @@ struct CommandLine {
     QStringList excludedFolders;  // added to the settings file's for this run
     bool keepExtension = false;
     bool mediaFromLabel = false;
+    bool commentFields = false;  // --fields
     bool dryRun = false;
     std::optional<PlanFormat> format;  // with dryRun only; tab-separated unless given
     bool history = false;

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -39,6 +41,10 @@ public:
         m_reached.processed = qint64(value) + 1;
         if (m_shown && m_sinceDrawn.elapsed() >= kRedrawMilliseconds) draw();
     }
+    void setBytes(qint64 read, qint64 total) override {
+        m_bytes = {read, total};
+        if (m_shown && m_sinceDrawn.elapsed() >= kRedrawMilliseconds) draw();
+    }
     void close() override {
         if (!m_shown) return;
         m_shown = false;
@@ -58,7 +64,11 @@ private:
                 .arg(m_caption, QString(filled, u'#'), QString(kBarWidth - filled, u'.'))
                 .arg(done)
                 .arg(total);
-        std::fputs(line.toUtf8().constData(), stderr);
+        const QString bytes =
+            m_bytes
+                ? QStringLiteral(" %1/%2 MB").arg(m_bytes->first >> 20).arg(m_bytes->second >> 20)
+                : QString();
+        std::fputs((line + bytes).toUtf8().constData(), stderr);
         std::fflush(stderr);
         m_sinceDrawn.restart();
     }
@@ -69,6 +79,7 @@ private:
     int m_maximum = 0;
     int m_value = -1;
     bool m_shown = false;
+    std::optional<std::pair<qint64, qint64>> m_bytes;  // read and to read, once given
     QElapsedTimer m_sinceDrawn;
 };
 

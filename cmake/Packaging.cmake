@@ -38,8 +38,10 @@ set(CPACK_STRIP_FILES ON)
 # holds only the VNC one), and libQt6Gui links it in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the linker cannot see. Japanese fonts are needed: without one every label of the window
-# is a row of boxes. CPack adds the libraries that dpkg-shlibdeps finds to this field.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-japanese-gothic | fonts-ipafont-gothic")
+# is a row of boxes; libcrypto is opened at its first use, not linked. CPack adds the libraries
+# that dpkg-shlibdeps finds to this field.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-noto-cjk | fonts-japanese-gothic | fonts-ipafont-gothic, libssl3")
 # Worth having: a whole input method for typing Japanese, Fcitx 5 with Mozc and its Qt 6 front
 # end or IBus with Mozc (IBus's Qt plugin is in libqt6gui6); Debian's fields have no "and"
 # inside an "or", so (A and B) or C is written (A or C), (B or C). Then the Wayland platform

@@ -54,7 +54,7 @@ std::vector<Key> keysOf(const BatchPlan& plan, const KeyOf& keyOf) {
 bool needsAttention(const PlanRow& row) {
     return !row.runs || row.verdict == Verdict::Replaces || row.verdict == Verdict::Hidden ||
            row.verdict == Verdict::Merges || row.verdict == Verdict::CaseClash ||
-           row.verdict == Verdict::FormClash;
+           row.verdict == Verdict::FormClash || row.verdict == Verdict::UnknownField;
 }
 
 std::vector<qsizetype> sortedRows(const BatchPlan& plan, const QList<ListedFile>& listing,

@@ -8,6 +8,7 @@
 #include "naming/NameOptions.h"
 #include "naming/PlanCsv.h"
 #include "naming/SourceTree.h"
+#include "naming/StubContent.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/WholeFileWrite.h"
 #include "toolkit/QtMessageBox.h"
@@ -48,8 +49,17 @@ struct PlanWindow::FolderRead {
     QString errorText;  // the system's words for an error the program does not word itself
     DestinationState destination;
     std::optional<QString> mediaLabel;
+    StubContent content;  // what the plan's dummies hold
     std::optional<BatchPlan> plan;
 };
+
+namespace {
+
+StubContent contentOf(const FormValues& values) {
+    return stubContent(values.comment, values.media, values.options.commentFields);
+}
+
+}  // namespace
 
 PlanWindow::PlanWindow(DateFormats formats, QWidget* parent)
     : QDialog(parent), m_formats(formats), m_model(new PlanTableModel(std::move(formats), this)) {
@@ -248,8 +258,8 @@ void PlanWindow::startReading() {
     // The first plan is composed here too: a destination that already holds the dummies has
     // each of them read to compare, which takes a while for a large folder.
     m_worker.start(
-        [read, source, destination, formats = m_formats, values = m_values, mode,
-         content = DummyContent(m_values.comment)](const std::stop_token& stop) {
+        [read, source, destination, formats = m_formats, values = m_values,
+         mode](const std::stop_token& stop) {
             // A file system of its own: an instance keeps the folder it listed last.
             PosixFileSystem files;
             read->listing = gatherSource(files, values, mode, formats, &read->error, nullptr);
@@ -258,9 +268,10 @@ void PlanWindow::startReading() {
             read->destination = readDestination(files, destination, source);
             read->mediaLabel = mediaLabel(values, files);
             if (stop.stop_requested()) return;
-            read->plan =
-                planTree(read->listing, nameOptions(withMediaName(values, read->mediaLabel), mode),
-                         content, read->destination, files);
+            const FormValues used = withMediaName(values, read->mediaLabel);
+            read->content = contentOf(used);
+            read->plan = planTree(read->listing, nameOptions(used, mode), read->content,
+                                  read->destination, files, TargetLook::Judge, {}, stop);
         },
         [this, read] { takeRead(*read); });
     updateCommands();
@@ -279,7 +290,7 @@ void PlanWindow::takeRead(FolderRead& read) {
     m_hasListing = true;
     // Options changed during the read want a plan of their own.
     if (read.plan && m_values == m_valuesOfRead) {
-        m_dummyContent = DummyContent(m_values.comment);
+        m_dummyContent = std::move(read.content);
         showPlan(std::move(*read.plan));
     } else {
         compose();
@@ -289,15 +300,16 @@ void PlanWindow::takeRead(FolderRead& read) {
 void PlanWindow::compose() {
     m_recompose.stop();
     auto composed = std::make_shared<std::optional<BatchPlan>>();
-    QByteArray content = DummyContent(m_values.comment);
+    const FormValues used = withMediaName(m_values, m_mediaLabel);
+    StubContent content = contentOf(used);
     // On a worker too: a destination that already holds dummies of the same length has each of
     // them read to compare. The listing and the destination go as copies of their own.
     m_worker.start(
         [composed, listing = m_listing, destination = m_destination, content,
-         options = nameOptions(withMediaName(m_values, m_mediaLabel), selectedMode(m_values))](
-            const std::stop_token&) {
+         options = nameOptions(used, selectedMode(m_values))](const std::stop_token& stop) {
             PosixFileSystem files;
-            *composed = planTree(listing, options, content, destination, files);
+            *composed = planTree(listing, options, content, destination, files, TargetLook::Judge,
+                                 {}, stop);
         },
         [this, composed, content] {
             m_dummyContent = content;

@@ -5,6 +5,7 @@
 #include "naming/BatchPlan.h"
 #include "naming/DestinationState.h"
 #include "naming/SourceListing.h"
+#include "naming/StubContent.h"
 #include "platform/DateFormats.h"
 
 #include <QByteArray>
@@ -38,7 +39,7 @@ public:
     const BatchPlan* plan() const;
     // The listing the plan was made from, and the dummy's bytes it was judged with.
     const QList<ListedFile>& listing() const;
-    QByteArray dummyContent() const { return m_dummyContent; }
+    StubContent dummyContent() const { return m_dummyContent; }
 
     // Reading the folders, or about to compose the plan again: 実行 waits.
     bool isBusy() const;
@@ -90,7 +91,7 @@ private:
     DestinationState m_destination;
     std::optional<QString> m_mediaLabel;  // the source's label, read with the listing
     bool m_hasListing = false;
-    QByteArray m_dummyContent;
+    StubContent m_dummyContent;
     bool m_anyRowRuns = false;
 
     QTimer m_recompose;

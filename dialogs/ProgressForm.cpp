@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -67,8 +68,21 @@ void ProgressForm::setValue(int value) {
     if (!m_barTimer.isActive()) m_barTimer.start();
 }
 
+void ProgressForm::setBytes(qint64 read, qint64 total) {
+    m_bytes = {read, total};
+    if (!m_barTimer.isActive()) m_barTimer.start();
+}
+
 void ProgressForm::showLatestValue() {
     m_bar->setValue(barValue());
+    if (!m_bytes) return;
+    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    const auto megabytes = [&](qint64 bytes) { return locale.toString(bytes >> 20); };
+    const qint64 files = m_value ? qint64(*m_value) + 1 : 0;
+    m_bar->setFormat(QStringLiteral("%1 / %2 件　%3 / %4 MB")
+                         .arg(locale.toString(files), locale.toString(qint64(m_maximum) + 1),
+                              megabytes(m_bytes->first), megabytes(m_bytes->second)));
+    m_bar->setTextVisible(true);
 }
 
 // The bar stands empty until the first value; with a maximum of 0 the one value fills it.

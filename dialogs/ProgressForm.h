@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QProgressBar;
@@ -32,6 +33,8 @@ public:
 
     void setMaximum(int maximum);
     void setValue(int value);
+    // Shown in the bar, beside the files, once given: the bytes read and to read.
+    void setBytes(qint64 read, qint64 total);
 
 signals:
     // The cancel button was clicked; the window stays as it is.
@@ -52,4 +55,5 @@ private:
     QTimer m_barTimer;
     int m_maximum = 100;
     std::optional<int> m_value;
+    std::optional<std::pair<qint64, qint64>> m_bytes;
 };

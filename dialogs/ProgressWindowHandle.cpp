@@ -35,6 +35,10 @@ void ProgressWindowHandle::setValue(int value) {
     if (ProgressForm* window = form()) window->setValue(value);
 }
 
+void ProgressWindowHandle::setBytes(qint64 read, qint64 total) {
+    if (ProgressForm* window = form()) window->setBytes(read, total);
+}
+
 void ProgressWindowHandle::close() {
     // Deleted at once rather than later, so that the run's close is final even while a
     // yield is under way; the user's close box has already scheduled its own deletion.

@@ -20,6 +20,7 @@ public:
     void setMaximum(int maximum) override;
     void show() override;
     void setValue(int value) override;
+    void setBytes(qint64 read, qint64 total) override;
     void close() override;
 
 private:

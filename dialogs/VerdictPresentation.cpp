@@ -27,6 +27,8 @@ QColor verdictColour(Verdict verdict) {
             return QColor(0x00, 0x89, 0x7b);
         case Verdict::FormClash:
             return QColor(0xb8, 0x86, 0x0b);
+        case Verdict::UnknownField:
+            return QColor(0x6d, 0x4c, 0x41);
     }
     return {};
 }
@@ -79,6 +81,10 @@ QString verdictExplanation(Verdict verdict, NameMode mode) {
             return QStringLiteral(
                 "文字の正規化で同じになる名前があります。作成しますが、Windows や FAT の"
                 "ドライブでは同じ名前としてぶつかります");
+        case Verdict::UnknownField:
+            return QStringLiteral(
+                "コメントに不明な差し込み項目があります。作成しますが、その部分は入力した"
+                "とおりに書き込まれます");
     }
     return {};
 }

@@ -19,6 +19,7 @@ struct FormOptions {
     bool includeSubfolders = false;  // サブフォルダも含める: the whole tree of the source
     bool keepExtension = false;  // 元の拡張子を残す: a dummy's base name is the whole name
     bool mediaFromLabel = false;  // 媒体名にボリューム名を使う: the source's volume label
+    bool commentFields = false;  // コメントに差し込み項目を使う: each stub's own values
     QStringList excludedFolders = defaultExcludedFolders();  // left out of a walk
 
     friend bool operator==(const FormOptions&, const FormOptions&) = default;
@@ -109,10 +110,11 @@ struct OptionKey {
     bool FormOptions::*value;
 };
 
-inline constexpr std::array<OptionKey, 3> kOptions{{
+inline constexpr std::array<OptionKey, 4> kOptions{{
     {u"Subfolders", &FormOptions::includeSubfolders},
     {u"KeepExtension", &FormOptions::keepExtension},
     {u"MediaFromLabel", &FormOptions::mediaFromLabel},
+    {u"CommentFields", &FormOptions::commentFields},
 }};
 
 // The excluded folders' patterns, separated by "/", which no folder name holds.

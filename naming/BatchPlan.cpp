@@ -2,6 +2,7 @@
 
 #include "naming/NameComposition.h"
 #include "naming/NameIndex.h"
+#include "naming/SourceHash.h"
 #include "naming/TargetRules.h"
 
 #include <QHash>
@@ -52,15 +53,17 @@ struct FirstRow {
 
 class Planner {
 public:
-    Planner(std::span<const ListedFile> listing, NameMode mode, const QByteArray& dummyContent,
-            const DestinationState& destination, FileSystem& files, TargetLook look)
+    Planner(std::span<const ListedFile> listing, NameMode mode, const StubContent& dummyContent,
+            const DestinationState& destination, FileSystem& files, TargetLook look,
+            std::stop_token stop)
         : m_listing(listing),
           m_dummyContent(dummyContent),
           m_destination(destination),
           m_files(files),
           m_rename(mode == NameMode::Rename),
           m_folds(destination.foldsNames),
-          m_look(look) {}
+          m_look(look),
+          m_stop(std::move(stop)) {}
 
     BatchPlan plan(QStringList targets);
 
@@ -76,7 +79,7 @@ private:
     void findFormClashes();
     void judgeTargets();
     void lookAtTarget(qsizetype row);
-    AtTarget lookAtDummyTarget(const QString& target) const;
+    AtTarget lookAtDummyTarget(qsizetype row, const QString& target) const;
     qsizetype sourceRow(const QString& name);
     QString sourceKey(const QString& name) const;
     void resolveChains();
@@ -99,12 +102,13 @@ private:
     }
 
     std::span<const ListedFile> m_listing;
-    const QByteArray& m_dummyContent;
+    const StubContent& m_dummyContent;
     const DestinationState& m_destination;
     FileSystem& m_files;
     const bool m_rename;
     const bool m_folds;  // the destination takes names equal but for case or form as one
     const TargetLook m_look;
+    const std::stop_token m_stop;
 
     BatchPlan m_plan;
     std::vector<RowState> m_states;
@@ -300,12 +304,12 @@ void Planner::lookAtTarget(qsizetype row) {
         // taken decides for the whole group, as in a plan that is shown.
         state.atTarget = AtTarget::Replaceable;
     } else {
-        state.atTarget = lookAtDummyTarget(target);
+        state.atTarget = lookAtDummyTarget(row, target);
         state.taken = state.atTarget == AtTarget::Kept;
     }
 }
 
-AtTarget Planner::lookAtDummyTarget(const QString& target) const {
+AtTarget Planner::lookAtDummyTarget(qsizetype row, const QString& target) const {
     const FilePath path(m_destination.folder, target);
     // Looked at before anything opens it: opening a device or a pipe can have effects.
     const Entry entry = m_files.entry(path);
@@ -320,12 +324,23 @@ AtTarget Planner::lookAtDummyTarget(const QString& target) const {
             break;
     }
     if (entry.length > kLargestReplaced) return AtTarget::Kept;
-    if (entry.length != m_dummyContent.size()) return AtTarget::Replaceable;
+    const ListedFile& file = m_listing[m_plan.rows[std::size_t(row)].file];
+    if (entry.length != m_dummyContent.sizeOf(file)) return AtTarget::Replaceable;
     FileError error = FileError::None;
     const std::optional<QByteArray> bytes = m_files.readFile(path, kLargestReplaced, &error);
     // Bytes that cannot be read cannot be kept for undo, so the run cannot replace them.
     if (!bytes) return AtTarget::Kept;
-    return *bytes == m_dummyContent ? AtTarget::SameBytes : AtTarget::Replaceable;
+    QByteArray hash;
+    if (m_dummyContent.needsHash()) {
+        const std::optional<QByteArray> read = sourceHash(
+            m_files, FilePath(m_destination.sourceFolder, file.name),
+            [this](qint64) { return !m_stop.stop_requested(); }, nullptr);
+        // A source that cannot be read leaves the row to the run, which says why.
+        if (!read) return AtTarget::Replaceable;
+        hash = *read;
+    }
+    return *bytes == m_dummyContent.bytesOf(file, hash) ? AtTarget::SameBytes
+                                                        : AtTarget::Replaceable;
 }
 
 qsizetype Planner::sourceRow(const QString& name) {
@@ -396,6 +411,8 @@ void Planner::settleVerdicts() {
             row.verdict = Verdict::FormClash;
         else if (state.dotted && !m_listing[i].name.startsWith(u'.'))
             row.verdict = Verdict::Hidden;
+        else if (!m_rename && m_dummyContent.hasUnknownField())
+            row.verdict = Verdict::UnknownField;
         else
             row.verdict = Verdict::Ok;
     }
@@ -443,15 +460,15 @@ void Planner::orderRows() {
 namespace {
 
 BatchPlan planListed(std::span<const ListedFile> listing, const NameOptions& options,
-                     const QByteArray& dummyContent, const DestinationState& destination,
-                     FileSystem& files, TargetLook look) {
+                     const StubContent& dummyContent, const DestinationState& destination,
+                     FileSystem& files, TargetLook look, std::stop_token stop) {
     QStringList targets;
     targets.reserve(qsizetype(listing.size()));
     for (const ListedFile& file : listing)
         targets.append(file.details && !file.text.isNull()
                            ? ComposeName(options, file.text, file.dateLabel, file.sizeLabel)
                            : QString());
-    return Planner(listing, options.Mode, dummyContent, destination, files, look)
+    return Planner(listing, options.Mode, dummyContent, destination, files, look, std::move(stop))
         .plan(std::move(targets));
 }
 
@@ -504,23 +521,24 @@ private:
 }  // namespace
 
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
-                    const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files, TargetLook look) {
-    return planListed(listing, options, dummyContent, destination, files, look);
+                    const StubContent& dummyContent, const DestinationState& destination,
+                    FileSystem& files, TargetLook look, std::stop_token stop) {
+    return planListed(listing, options, dummyContent, destination, files, look, std::move(stop));
 }
 
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
-                    const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files, TargetLook look) {
-    return Planner(listing, mode, dummyContent, destination, files, look).plan(std::move(targets));
+                    const StubContent& dummyContent, const DestinationState& destination,
+                    FileSystem& files, TargetLook look, std::stop_token stop) {
+    return Planner(listing, mode, dummyContent, destination, files, look, std::move(stop))
+        .plan(std::move(targets));
 }
 
 BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
-                   const QByteArray& dummyContent, const DestinationState& top, FileSystem& files,
-                   TargetLook look, const QStringList& ranPaths) {
+                   const StubContent& dummyContent, const DestinationState& top, FileSystem& files,
+                   TargetLook look, const QStringList& ranPaths, std::stop_token stop) {
     // The source folder's own files come first: a last one there means a listing of one folder.
     if ((listing.isEmpty() || listing.last().folder.isEmpty()) && ranPaths.isEmpty())
-        return planBatch(listing, options, dummyContent, top, files, look);
+        return planBatch(listing, options, dummyContent, top, files, look, std::move(stop));
     BatchPlan whole;
     whole.mode = options.Mode;
     whole.sourceFolder = top.sourceFolder;
@@ -538,7 +556,7 @@ BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
             if (path.startsWith(folder) && path.indexOf(kFolderSeparator, folder.size()) < 0)
                 state.taken.add(path.sliced(folder.size()));
         BatchPlan part = planListed(std::span(listing).subspan(size_t(start), size_t(end - start)),
-                                    options, dummyContent, state, files, look);
+                                    options, dummyContent, state, files, look, stop);
         const qsizetype offset = qsizetype(whole.rows.size());
         for (PlanRow& row : part.rows) {
             row.file += start;

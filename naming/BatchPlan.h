@@ -4,6 +4,7 @@
 #include "naming/NameOptions.h"
 #include "naming/PlanVerdict.h"
 #include "naming/SourceListing.h"
+#include "naming/StubContent.h"
 #include "platform/FileSystem.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <stop_token>
 #include <vector>
 
 // What a run will do with one listed file.
@@ -57,16 +59,19 @@ enum class TargetLook { Judge, LeaveToRun };
 // folder. Only a dummy plan looks at the file system, and only at target names that the
 // destination holds (in any spelling where it folds names): a regular file there of at most 16 MiB
 // and of the dummy's length is read to tell Unchanged from Replaces (Exists when it cannot be
-// read); nothing else is opened.
+// read), and with it the source file where its stub holds its hash; nothing else is opened.
+// A stop requested meanwhile ends the reading of a source, and the plan is of no use then.
 BatchPlan planBatch(const QList<ListedFile>& listing, const NameOptions& options,
-                    const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files, TargetLook look = TargetLook::Judge);
+                    const StubContent& dummyContent, const DestinationState& destination,
+                    FileSystem& files, TargetLook look = TargetLook::Judge,
+                    std::stop_token stop = {});
 
 // planBatch with the names already composed elsewhere: targets holds one per listed file, in
 // listing order; mode is Dummy or Rename.
 BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameMode mode,
-                    const QByteArray& dummyContent, const DestinationState& destination,
-                    FileSystem& files, TargetLook look = TargetLook::Judge);
+                    const StubContent& dummyContent, const DestinationState& destination,
+                    FileSystem& files, TargetLook look = TargetLook::Judge,
+                    std::stop_token stop = {});
 
 // planBatch over the listing of a whole tree (gatherTree): the files of each folder are planned
 // against the same folder below the destination, read here, just as planBatch plans one
@@ -75,8 +80,9 @@ BatchPlan planNames(const QList<ListedFile>& listing, QStringList targets, NameM
 // are targets, relative to the destination, that rows run under an earlier plan took. A
 // listing of one folder gives planBatch's plan.
 BatchPlan planTree(const QList<ListedFile>& listing, const NameOptions& options,
-                   const QByteArray& dummyContent, const DestinationState& top, FileSystem& files,
-                   TargetLook look = TargetLook::Judge, const QStringList& ranPaths = {});
+                   const StubContent& dummyContent, const DestinationState& top, FileSystem& files,
+                   TargetLook look = TargetLook::Judge, const QStringList& ranPaths = {},
+                   std::stop_token stop = {});
 
 // The row count and each verdict's count, e.g. "32,767 件：作成 32,700、置き換え 60、重複 7".
 QString planSummary(const BatchPlan& plan);

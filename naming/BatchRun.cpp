@@ -4,6 +4,7 @@
 #include "naming/DestinationState.h"
 #include "naming/MediaName.h"
 #include "naming/NameComposition.h"
+#include "naming/SourceHash.h"
 #include "naming/SourceTree.h"
 #include "naming/TargetRules.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +84,7 @@ BatchRun::PlanInputs BatchRun::inputsOf(const FormValues& values, NameMode mode,
     } else {
         inputs.destinationText = values.destinationFolder;
         inputs.comment = values.comment;
+        inputs.commentFields = values.options.commentFields;
     }
     return inputs;
 }
@@ -136,7 +139,7 @@ RunOutcome BatchRun::run(const BatchWindow& window) {
 }
 
 RunOutcome BatchRun::runPlan(const BatchPlan& plan, const QList<ListedFile>& listing,
-                             const QByteArray& dummyContent) {
+                             const StubContent& dummyContent) {
     if (m_running) return RunOutcome::NotStarted;
     m_running = true;
     m_stop = Stop::None;
@@ -170,6 +173,18 @@ RunOutcome BatchRun::runRows(Batch& batch, Followed* followed) {
         m_services.progress.open(mode, [this] { requestStop(); });
     const qint64 count = qint64(batch.plan.order.size());
     progress->setMaximum(progressNumber(count - 1));
+    m_progress = progress.get();
+    const auto forgotten = qScopeGuard([this] { m_progress = nullptr; });
+    m_bytesRead = 0;
+    m_bytesToRead = 0;
+    m_eventsCame = false;
+    if (batch.content.needsHash()) {
+        for (const PlanRow& row : batch.plan.rows) {
+            const ListedFile& file = batch.listing[row.file];
+            if (row.runs && file.details) m_bytesToRead += file.details->length;
+        }
+        progress->setBytes(0, m_bytesToRead);
+    }
     progress->show();
 
     BatchReport report;
@@ -178,8 +193,9 @@ RunOutcome BatchRun::runRows(Batch& batch, Followed* followed) {
     qsizetype position = 0;
     for (m_iCount = 0; m_iCount < count; ++m_iCount, ++position) {
         // The window's values change only by its events, and reading them is not free.
-        if (m_iCount % 2 == 0 && m_services.events.yield() && followed != nullptr &&
-            m_stop == Stop::None) {
+        if (m_iCount % 2 == 0 &&
+            (m_services.events.yield() || std::exchange(m_eventsCame, false)) &&
+            followed != nullptr && m_stop == Stop::None) {
             PlanInputs now =
                 inputsOf(withMediaName(followed->window.values(), followed->mediaLabel), mode,
                          followed->sourceFolder);
@@ -224,7 +240,8 @@ BatchRun::Batch BatchRun::planned(const QList<ListedFile>& listing,
     Batch batch;
     batch.listing = listing;
     const PlanInputs& inputs = followed.inputs;
-    if (followed.mode == NameMode::Dummy) batch.content = DummyContent(inputs.comment);
+    if (followed.mode == NameMode::Dummy)
+        batch.content = stubContent(inputs.comment, inputs.options.MediaText, inputs.commentFields);
     FileSystem& files = m_services.files;
     if (inputs.destinationText.isEmpty()) {
         // Emptied during the run: joining an empty folder would write into the root of the
@@ -297,12 +314,14 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
             renameTo(source, entry, row.target, shown, report);
         return;
     }
+    const std::optional<QByteArray> content = stubBytes(batch, source, file, shown, report);
+    if (!content) return;
     switch (row.verdict) {
         case Verdict::Unchanged: {
             // Shown as already there: the file must still hold the dummy's bytes.
             const std::optional<QByteArray> bytes = m_services.files.readFile(
-                FilePath(destination, row.target), batch.content.size(), nullptr);
-            if (bytes && *bytes == batch.content)
+                FilePath(destination, row.target), content->size(), nullptr);
+            if (bytes && *bytes == *content)
                 report.addDone();
             else
                 report.addSkipped(shown, changed);
@@ -313,12 +332,32 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
                 !makeFolders(plan.destinationFolder, file.folder, shown, report))
                 return;
             if (row.overwrites)
-                replaceWithDummy(destination, row.target, batch.content, shown, report);
+                replaceWithDummy(destination, row.target, *content, shown, report);
             else
                 // Shown as free: made only while it is, never put over something new.
-                createDummy(destination, row.target, batch.content, shown, report);
+                createDummy(destination, row.target, *content, shown, report);
             return;
     }
+}
+
+std::optional<QByteArray> BatchRun::stubBytes(const Batch& batch, const QString& source,
+                                              const ListedFile& file, const QString& shown,
+                                              BatchReport& report) {
+    if (!batch.content.needsHash()) return batch.content.bytesOf(file);
+    // Each piece read is counted and followed by a yield, so that 中止 is heard inside a
+    // large file.
+    const auto read = [this](qint64 bytes) {
+        m_bytesRead += bytes;
+        if (m_progress != nullptr) m_progress->setBytes(m_bytesRead, m_bytesToRead);
+        if (m_services.events.yield()) m_eventsCame = true;
+        return m_stop == Stop::None;
+    };
+    FileError error = FileError::None;
+    const std::optional<QByteArray> hash =
+        sourceHash(m_services.files, FilePath(source, file.name), read, &error);
+    if (hash) return batch.content.bytesOf(file, *hash);
+    if (m_stop == Stop::None) report.addFailed(shown, error, otherText(error));
+    return std::nullopt;
 }
 
 bool BatchRun::makeFolders(const QString& root, const QString& relative, const QString& shown,

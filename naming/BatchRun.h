@@ -7,6 +7,7 @@
 #include "naming/RunOutcome.h"
 #include "naming/SourceListing.h"
 #include "naming/SourceTree.h"
+#include "naming/StubContent.h"
 #include "platform/DateFormats.h"
 #include "platform/EventYield.h"
 #include "platform/FileSystem.h"
@@ -50,7 +51,7 @@ public:
     // skipped. Journaled, cancelled and summed up as run() is. A file that changed since the
     // plan is left alone, and nothing that the plan did not show as replaced is replaced.
     RunOutcome runPlan(const BatchPlan& plan, const QList<ListedFile>& listing,
-                       const QByteArray& dummyContent);
+                       const StubContent& dummyContent);
 
     bool isRunning() const { return m_running; }
 
@@ -71,6 +72,7 @@ private:
         NameOptions options;
         QString destinationText;  // as the window gives it; the source folder in a rename
         QString comment;          // a dummy's only
+        bool commentFields = false;
         friend bool operator==(const PlanInputs&, const PlanInputs&) = default;
     };
 
@@ -78,7 +80,7 @@ private:
     struct Batch {
         BatchPlan plan;
         QList<ListedFile> listing;
-        QByteArray content;
+        StubContent content;
         QList<UnreadFolder> unread;    // sub-folders of the source the walk could not read
         bool noDestination = false;    // the destination text was emptied during the run
         bool shownBeforehand = false;  // the list window's plan, not one made by the run
@@ -103,6 +105,11 @@ private:
     void planRest(Batch& batch, qsizetype position, Followed& followed);
     Batch planned(const QList<ListedFile>& listing, const Followed& followed) const;
     void runRow(const Batch& batch, const PlanRow& row, BatchReport& report);
+    // The bytes of file's stub, reading the file for its hash where the stub holds one; none
+    // when the file cannot be read, named in report then, or the run stopped meanwhile.
+    std::optional<QByteArray> stubBytes(const Batch& batch, const QString& source,
+                                        const ListedFile& file, const QString& shown,
+                                        BatchReport& report);
     // Starts the journal, or says why it cannot and gives false.
     bool beginJournal(NameMode mode, const QString& sourceFolder, const QString& destinationFolder);
     // Closes the progress window and shows the closing message, unless the program ends.
@@ -130,6 +137,13 @@ private:
     Stop m_stop = Stop::None;
     qint64 m_iCount = 0;
     std::unique_ptr<RunJournal> m_journal;
+    // The bytes of the files hashed so far, shown beside the files, and of all to be hashed.
+    ProgressWindow* m_progress = nullptr;
+    qint64 m_bytesRead = 0;
+    qint64 m_bytesToRead = 0;
+    // Events came during a yield while a file was read, which the next check of the window's
+    // values must not miss.
+    bool m_eventsCame = false;
     // The sub-folder of a destination last found or made, so that its files look once.
     QString m_madeRoot;
     QString m_madeFolder;

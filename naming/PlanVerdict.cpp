@@ -24,6 +24,8 @@ QLatin1StringView verdictCode(Verdict verdict) {
             return QLatin1StringView("case-clash");
         case Verdict::FormClash:
             return QLatin1StringView("form-clash");
+        case Verdict::UnknownField:
+            return QLatin1StringView("unknown-field");
     }
     return {};
 }
@@ -52,6 +54,8 @@ QString verdictLabel(Verdict verdict, NameMode mode) {
             return QStringLiteral("大文字小文字");
         case Verdict::FormClash:
             return QStringLiteral("文字の正規化");
+        case Verdict::UnknownField:
+            return QStringLiteral("不明な差し込み項目");
     }
     return {};
 }

@@ -10,13 +10,13 @@
 // What the batch plan expects for one listed file. When several apply, the first of this
 // order wins: Refused, Unchanged (a rename to the file's own name, or to its own text, which
 // changes nothing and so clashes with nothing), TooLong, Exists, Merges, Chain, Replaces,
-// Unchanged (a dummy already there), CaseClash, FormClash, Hidden, Ok. A name that cannot be
-// stored comes first; then the names that clash, with the destination or among themselves;
-// then what the file system holds at the name; last what is only worth a look. Of several
-// rows that give one name, the first is judged as if alone and the others merge into it, or
-// are Exists with it when its name is taken. A run skips Refused, TooLong, Exists and Merges
-// rows, and runs all others; PlanRow::runs says which. Names equal but for letter case or
-// Unicode form are one name where the destination's file system folds them (they merge, or
+// Unchanged (a dummy already there), CaseClash, FormClash, Hidden, UnknownField, Ok. A name
+// that cannot be stored comes first; then the names that clash, with the destination or among
+// themselves; then what the file system holds at the name; last what is only worth a look. Of
+// several rows that give one name, the first is judged as if alone and the others merge into
+// it, or are Exists with it when its name is taken. A run skips Refused, TooLong, Exists and
+// Merges rows, and runs all others; PlanRow::runs says which. Names equal but for letter case
+// or Unicode form are one name where the destination's file system folds them (they merge, or
 // find the entry spelt otherwise), and two names elsewhere (CaseClash or FormClash: written,
 // but they collide on FAT or Windows).
 enum class Verdict {
@@ -42,9 +42,12 @@ enum class Verdict {
     // The same text as another target or entry once case-folded and normalised to NFC, but
     // not the same once only case-folded: composed and decomposed accents, say.
     FormClash,
+    // Written, but the comment names between braces something that is no field, which stays
+    // as typed in the stub.
+    UnknownField,
 };
 
-inline constexpr std::size_t kVerdictCount = std::size_t(Verdict::FormClash) + 1;
+inline constexpr std::size_t kVerdictCount = std::size_t(Verdict::UnknownField) + 1;
 
 // A stable ASCII code for front ends that print or parse plans: "ok", "too-long", ...
 QLatin1StringView verdictCode(Verdict verdict);

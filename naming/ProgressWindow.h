@@ -13,6 +13,9 @@ public:
     virtual void setMaximum(int maximum) = 0;  // first use: creates the window, hidden
     virtual void show() = 0;                   // modeless, unowned; returns at once
     virtual void setValue(int value) = 0;
+    // Where the run reads its files whole: the bytes read so far and of all files to read. A
+    // window that shows no bytes leaves them out.
+    virtual void setBytes(qint64 /*read*/, qint64 /*total*/) {}
     virtual void close() = 0;  // destroys the window
 };
 

@@ -76,6 +76,11 @@ private:
     iconv_t m_handle;
 };
 
+Converter& toCp932() {
+    thread_local Converter converter("CP932", "UTF-32LE");
+    return converter;
+}
+
 // Single bytes that Microsoft's table of code page 932 maps and iconv's does not, each with its
 // character and that character in UTF-8.
 struct SingleByte {
@@ -99,6 +104,27 @@ Fallback encodeFallback(const char* in, size_t inLeft) {
             if (single.character == character) return {QByteArrayView(&single.byte, 1), 4};
     }
     return {"?", 4};
+}
+
+// Input is UTF-32LE; anything but those characters becomes its UTF-8 bytes percent-encoded.
+Fallback percentFallback(const char* in, size_t inLeft) {
+    if (inLeft < 4) return {"?", inLeft};
+    const Fallback single = encodeFallback(in, inLeft);
+    if (single.output != QByteArrayView("?")) return single;
+    const auto byte = [&](int i) { return char32_t(static_cast<unsigned char>(in[i])); };
+    const char32_t character = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+    // The longest UTF-8 sequence is four bytes, each three characters here.
+    thread_local char text[12];
+    const QByteArray utf8 = QString::fromUcs4(&character, 1).toUtf8();
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    size_t length = 0;
+    for (const char b : utf8) {
+        const auto u = static_cast<unsigned char>(b);
+        text[length++] = '%';
+        text[length++] = kHex[u >> 4];
+        text[length++] = kHex[u & 0xF];
+    }
+    return {QByteArrayView(text, qsizetype(length)), 4};
 }
 
 // Output is UTF-8; a byte of any other bad sequence becomes U+FFFD.
@@ -136,10 +162,29 @@ QByteArray encode(QStringView text) {
     // Code page 932 is a superset of ASCII except for 0x5C and 0x7E, which it keeps as
     // the same bytes, so plain ASCII passes through unchanged.
     if (isAscii(text)) return text.toLatin1();
-    thread_local Converter toCp932("CP932", "UTF-32LE");
     const QList<uint> ucs4 = text.toUcs4();
-    return toCp932.convert(reinterpret_cast<const char*>(ucs4.constData()), size_t(ucs4.size()) * 4,
-                           encodeFallback);
+    return toCp932().convert(reinterpret_cast<const char*>(ucs4.constData()),
+                             size_t(ucs4.size()) * 4, encodeFallback);
+}
+
+QByteArray encodePercent(QStringView text) {
+    QByteArray out;
+    // "%" is ASCII and so passes any converter: its escape is put in around the converted parts.
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype percent = text.indexOf(u'%', start);
+        const QStringView part = text.sliced(start, (percent < 0 ? text.size() : percent) - start);
+        if (isAscii(part)) {
+            out += part.toLatin1();
+        } else {
+            const QList<uint> ucs4 = part.toUcs4();
+            out += toCp932().convert(reinterpret_cast<const char*>(ucs4.constData()),
+                                     size_t(ucs4.size()) * 4, percentFallback);
+        }
+        if (percent < 0) return out;
+        out += "%25";
+        start = percent + 1;
+    }
 }
 
 QString decode(QByteArrayView bytes) {

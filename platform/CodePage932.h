@@ -16,6 +16,11 @@ namespace codepage932 {
 // A character that the code page cannot represent becomes "?".
 QByteArray encode(QStringView text);
 
+// The same, except that a character the code page cannot represent becomes its UTF-8 bytes
+// percent-encoded ("%F0%9F%98%80") and "%" becomes "%25", so that nothing is lost and
+// percent-decoding gives the text back.
+QByteArray encodePercent(QStringView text);
+
 // A byte sequence that is not valid code page 932 becomes U+FFFD, one per bad sequence.
 QString decode(QByteArrayView bytes);
 

@@ -10,6 +10,8 @@
 #include <QStringView>
 #include <QTime>
 
+#include <functional>
+#include <limits>
 #include <optional>
 
 // Why a file operation was refused.
@@ -138,6 +140,18 @@ public:
     // The bytes of a regular file, at most limit of them (TooLarge beyond).
     virtual std::optional<QByteArray> readFile(const FilePath& path, qint64 limit,
                                                FileError* error) = 0;
+
+    // The bytes of a regular file, or of the one a link leads to, however large, handed to
+    // chunk a piece at a time until it returns false or the file ends. This fallback reads the
+    // file whole; a real file system reads it in pieces.
+    virtual FileError readInChunks(const FilePath& path,
+                                   const std::function<bool(QByteArrayView)>& chunk) {
+        FileError error = FileError::None;
+        const std::optional<QByteArray> bytes =
+            readFile(path, std::numeric_limits<qint64>::max(), &error);
+        if (bytes) chunk(*bytes);
+        return error;
+    }
 
     // Creates a file that must not exist yet and writes content. When the write fails, the
     // new file is removed again: no empty or half-written file is left.

@@ -8,6 +8,8 @@
 #include "platform/PosixErrors.h"
 #include "platform/VolumeLabel.h"
 
+#include <QScopeGuard>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -304,6 +306,32 @@ std::optional<QByteArray> PosixFileSystem::readFile(const FilePath& path, qint64
         return std::nullopt;
     }
     return content;
+}
+
+FileError PosixFileSystem::readInChunks(const FilePath& path,
+                                        const std::function<bool(QByteArrayView)>& chunk) {
+    const Located file = locate(path, m_name);
+    // A link to a file is read as the file, as the listing counts it one; a pipe is not waited on.
+    const int fd = ::openat(file.folderFd, file.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fromErrno(errno);
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return FileError::NotARegularFile;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Large enough that a read costs little beside the hash of its bytes, small enough that a
+    // stop is soon heard.
+    constexpr qsizetype kChunk = qsizetype(1) << 20;
+    // One byte beyond a small file's length finds its end in the same read.
+    const qsizetype size = qsizetype(std::min<qint64>(kChunk, qint64(st.st_size) + 1));
+    QByteArray buffer(size, Qt::Uninitialized);
+    while (true) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fromErrno(errno);
+        if (n == 0 || !chunk(QByteArrayView(buffer.constData(), qsizetype(n))))
+            return FileError::None;
+    }
 }
 
 FileError PosixFileSystem::createFile(const FilePath& path, const QByteArray& content) {

@@ -32,6 +32,8 @@ public:
     Entry entry(const FilePath& path) override;
     std::optional<QByteArray> readFile(const FilePath& path, qint64 limit,
                                        FileError* error) override;
+    FileError readInChunks(const FilePath& path,
+                           const std::function<bool(QByteArrayView)>& chunk) override;
     FileError createFile(const FilePath& path, const QByteArray& content) override;
     FileError replaceFile(const FilePath& path, const QString& temporaryName,
                           const QByteArray& content, const Replacement& how) override;

@@ -461,7 +461,8 @@ field_is Maintainer "Brindle developers <*@*>"
 depends=$(field Depends)
 # The package that ships the X11 platform plugin here must be among the dependencies.
 xcb_package=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | cut -d: -f1 | head -n1)
-wanted=(libqt6core6 libqt6gui6 libqt6widgets6)
+# libcrypto is opened at run time, so Depends names it by hand.
+wanted=(libqt6core6 libqt6gui6 libqt6widgets6 libssl3)
 [[ " ${wanted[*]} " == *" $xcb_package "* ]] || wanted+=(${xcb_package:+"$xcb_package"})
 for package in "${wanted[@]}"; do
     if [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]]; then

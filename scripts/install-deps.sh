@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build pkg-config libblkid-dev
+    g++ cmake ninja-build pkg-config libblkid-dev libssl-dev
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
     libgtest-dev
     fonts-noto-cjk

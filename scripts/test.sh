@@ -24,6 +24,7 @@ done
 echo "== benchmark smoke run"
 build/default/bench/brindle_bench --smoke >/dev/null
 build/default/bench/brindle_plan_bench --smoke >/dev/null
+build/default/bench/brindle_hash_bench --smoke >/dev/null
 QT_QPA_PLATFORM=offscreen build/default/bench/brindle_list_model_bench --smoke >/dev/null 2>&1
 
 echo "== settings and journal reader fuzzing"

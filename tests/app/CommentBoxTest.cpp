@@ -1,12 +1,14 @@
 #include "app/CommentBox.h"
 
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -117,6 +119,29 @@ TEST_F(CommentBoxText, ListenersToTextChangedReadTheNewText) {
     caretToEnd(box);
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_EQ(seen, QStringList{QStringLiteral("one\r\n")});
+}
+
+}  // namespace
+
+namespace {
+
+// The box's menu offers every field, and the one chosen goes in at the caret.
+TEST_F(CommentBoxText, ItsMenuInsertsAFieldAtTheCaret) {
+    box.setText(QStringLiteral("ab"));
+    QTextCursor cursor = box.textCursor();
+    cursor.setPosition(1);
+    box.setTextCursor(cursor);
+    std::unique_ptr<QMenu> menu(box.createContextMenu(QPoint(1, 1)));
+    QMenu* fields = menu->findChild<QMenu*>(QStringLiteral("mnuFields"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->title(), QStringLiteral("差し込み項目"));
+    QStringList offered;
+    for (QAction* action : fields->actions()) offered << action->text();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("{名前}"), QStringLiteral("{パス}"),
+                                    QStringLiteral("{媒体名}"), QStringLiteral("{サイズ}"),
+                                    QStringLiteral("{日時}"), QStringLiteral("{SHA-256}")}));
+    fields->actions().at(5)->trigger();
+    EXPECT_EQ(box.text(), QStringLiteral("a{SHA-256}b"));
 }
 
 }  // namespace

@@ -35,13 +35,35 @@ TEST_F(Form1Options, TheMenuStandsBetweenEditAndHelpWithEveryItemOff) {
     EXPECT_EQ(menus[2]->text(), u"オプション(&O)"_s);
     EXPECT_EQ(menus[1]->menu(), ui.mnuEdit);
     EXPECT_EQ(menus[3]->menu(), ui.mnuhelp);
-    for (QAction* item : {ui.mnuSubfolders, ui.mnuKeepExtension, ui.mnuMediaFromLabel}) {
+    for (QAction* item :
+         {ui.mnuSubfolders, ui.mnuKeepExtension, ui.mnuMediaFromLabel, ui.mnuCommentFields}) {
         EXPECT_TRUE(item->isCheckable());
         EXPECT_FALSE(item->isChecked());
     }
     EXPECT_EQ(ui.mnuSubfolders->text(), u"サブフォルダも含める(&S)"_s);
     EXPECT_EQ(ui.mnuKeepExtension->text(), u"元の拡張子を残す(&K)"_s);
     EXPECT_EQ(ui.mnuMediaFromLabel->text(), u"媒体名にボリューム名を使う(&V)"_s);
+    EXPECT_EQ(ui.mnuCommentFields->text(), u"コメントに差し込み項目を使う(&T)"_s);
+}
+
+// Off, the comment's braces are written as typed; on, each stub gets its file's values, and
+// the option survives a restart.
+TEST_F(Form1Options, FieldsInTheCommentGiveEachStubItsFilesValues) {
+    source.addFile(u"a.doc"_s, "12345");
+    Form1& w = start();
+    const Form1Controls ui(w);
+    ui.Text1->setText(u"{名前} {サイズ}"_s);
+    QTest::mouseClick(ui.Command1, Qt::LeftButton);
+    EXPECT_EQ(destination.read(u"a.txt"_s), "{\x96\xBC\x91\x4F} {\x83\x54\x83\x43\x83\x59}\r\n");
+
+    QFile::remove(destination.filePath(u"a.txt"_s));
+    ui.mnuCommentFields->trigger();
+    QTest::mouseClick(ui.Command1, Qt::LeftButton);
+    EXPECT_EQ(destination.read(u"a.txt"_s), "a.doc 5\r\n");
+
+    harness.window.reset();
+    Form1& again = harness.start();
+    EXPECT_TRUE(Form1Controls(again).mnuCommentFields->isChecked());
 }
 
 // RAW and JPEG of one picture get a stub each, and the preview shows the kept extension.

@@ -765,6 +765,22 @@ TEST_F(BatchCommandTest, AnInterruptedUndoSaysSoAndEndsByItsSignal) {
     EXPECT_EQ(source.entries(), before);
 }
 
+// --fields turns the fields on for one run; without it the comment is written as typed.
+TEST_F(BatchCommandTest, FieldsGiveEachStubItsPath) {
+    writeSettings(
+        "[TextSection]\r\nComment={\x83\x70\x83\x58}\r\n[ValueSection]\r\nOption8=True\r\n");
+    QDir().mkpath(source.filePath(u"x"_s));
+    source.addFile(u"x/a.doc"_s);
+    const QStringList run{u"--recursive"_s, u"--source"_s, source.path(), u"--destination"_s,
+                          destination.path()};
+    Result result = batch(run);
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(destination.read(u"x/a.txt"_s), "{\x83\x70\x83\x58}\r\n");
+    result = batch(run + QStringList{u"--fields"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(destination.read(u"x/a.txt"_s), "x/a.doc\r\n");
+}
+
 // With --recursive a dry run lists every file of the tree by its path, names that repeat in
 // other folders are no merge, and --exclude leaves folders out for this run.
 TEST_F(BatchCommandTest, ARecursiveDryRunListsTheTreeByPath) {

@@ -63,7 +63,7 @@ protected:
         QStringList names;
         for (const ListedFile& file : listing) names << targets.at(file.name);
         const QString folder = mode == NameMode::Rename ? source.path() : target.path();
-        BatchPlan plan = planNames(listing, names, mode, kContent,
+        BatchPlan plan = planNames(listing, names, mode, content,
                                    readDestination(files, folder, source.path()), files);
         model.setPlan(std::move(plan), std::move(listing));
     }
@@ -78,6 +78,7 @@ protected:
 
     TempFolder source;
     TempFolder target;
+    StubContent content = kContent;
     const DateFormats formats = japaneseDateFormats();
     PlanTableModel model{formats};
     CheckedModel checked{&model};
@@ -187,6 +188,11 @@ TEST_F(PlanTableModelTest, EveryVerdictHasItsLabelItsColourAndSkippedRowsStandOu
                              {Verdict::Ok, u"R_a.doc"_s, u"R_R_a.doc"_s}});
     EXPECT_EQ(cell(model, rowOf(u"a.doc"_s), PlanColumn::Judgement), u"順序調整");
     EXPECT_EQ(cell(model, rowOf(u"R_a.doc"_s), PlanColumn::Judgement), u"リネーム");
+
+    // A comment with a field the program does not know gives its warning to every row.
+    for (const QString& name : {u"a.doc"_s, u"R_a.doc"_s}) QFile::remove(source.filePath(name));
+    content = StubContent(u"{不明}"_s, QString());
+    check(NameMode::Dummy, {{Verdict::UnknownField, u"u.doc"_s, u"u.txt"_s}});
 
     EXPECT_EQ(seen.size(), kVerdictCount);
     std::set<QRgb> colours;

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -353,6 +354,28 @@ TEST_F(PlanWindowTest, TabLeavesTheTable) {
     EXPECT_NE(QApplication::focusWidget(), table());
     EXPECT_TRUE(part<QCheckBox>("problemsOnly")->text().contains(u"(&P)"));
     EXPECT_TRUE(part<QPushButton>("close")->text().contains(u"(&C)"));
+}
+
+// With fields each stub already there is compared with the bytes of its own file, and a
+// comment that names no field marks every row.
+TEST_F(PlanWindowTest, FieldsAreJudgedPerFile) {
+    values.options.commentFields = true;
+    values.media = u"CD"_s;
+    values.comment = u"{SHA-256} {媒体名}"_s;
+    const QByteArray ofEmpty = QCryptographicHash::hash({}, QCryptographicHash::Sha256).toHex();
+    destination.addFile(u"a.txt"_s, ofEmpty + " CD\r\n");
+    destination.addFile(u"b.txt"_s, QByteArray(64, '0') + " CD\r\n");
+    settleWith(values);
+    EXPECT_EQ(summary(), u"2 件：変更なし 1、置き換え 1");
+
+    values.comment = u"{日付}"_s;
+    settleWith(values);
+    EXPECT_EQ(summary(), u"2 件：置き換え 2");
+    QFile::remove(destination.filePath(u"a.txt"_s));
+    QFile::remove(destination.filePath(u"b.txt"_s));
+    window.setValues({});
+    settleWith(values);
+    EXPECT_EQ(summary(), u"2 件：不明な差し込み項目 2");
 }
 
 }  // namespace

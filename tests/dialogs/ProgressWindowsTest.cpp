@@ -458,6 +458,21 @@ TEST(ProgressWindows, BarTakesEveryValueButPaintsOnlyWhenItCatchesUp) {
     EXPECT_LE(counter.paints, 3);
 }
 
+// A run that reads its files whole shows their bytes beside the files in the bar; one that
+// does not shows no text.
+TEST(ProgressWindows, BytesAreShownBesideTheFilesOnceGiven) {
+    Dialog window;
+    window.setMaximum(199);
+    window.show();
+    window.setValue(11);
+    settle();
+    EXPECT_FALSE(barOf(&window)->isTextVisible());
+    window.setBytes(qint64(1536) << 20, qint64(2000) << 20);
+    settle();
+    EXPECT_TRUE(barOf(&window)->isTextVisible());
+    EXPECT_EQ(barOf(&window)->text(), u"12 / 200 件　1,536 / 2,000 MB");
+}
+
 }  // namespace
 
 namespace {

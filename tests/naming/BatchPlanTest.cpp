@@ -141,6 +141,7 @@ TEST(PlanVerdict, EveryVerdictHasAStableCodeAndItsLabels) {
         {Verdict::Hidden, "hidden", u"隠しファイル", u"隠しファイル"},
         {Verdict::CaseClash, "case-clash", u"大文字小文字", u"大文字小文字"},
         {Verdict::FormClash, "form-clash", u"文字の正規化", u"文字の正規化"},
+        {Verdict::UnknownField, "unknown-field", u"不明な差し込み項目", u"不明な差し込み項目"},
     };
     ASSERT_EQ(std::size(rows), kVerdictCount);
     for (std::size_t i = 0; i < kVerdictCount; ++i) {

@@ -104,3 +104,28 @@ TEST(CodePage932, LongTextsConvertWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value's characters that the code page lacks become their UTF-8 bytes percent-encoded, and
+// "%" is escaped too, so percent-decoding gives back what the code page could not hold.
+TEST(CodePage932, PercentEncodesWhatItCannotHold) {
+    const Row rows[] = {
+        {u"plain/path.txt", "plain/path.txt"},
+        {u"100%", "100%25"},
+        {u"%%41", "%25%2541"},
+        {u"smile\U0001F600.jpg", "smile%F0%9F%98%80.jpg"},
+        {u"写真\u00e9%", "\x8E\xCA\x90\x5E%C3%A9%25"},
+        // What the code page holds stays its bytes, the single bytes of Microsoft's table too.
+        {u"あ\uF8F3", "\x82\xA0\xFF"},
+    };
+    for (const Row& row : rows) {
+        const QString text = QString::fromUtf16(row.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(codepage932::encodePercent(text), QByteArray(row.bytes));
+    }
+    const QString name = QString::fromUtf16(u"a\U0001F600b 50%.txt");
+    EXPECT_EQ(QByteArray::fromPercentEncoding(codepage932::encodePercent(name)), name.toUtf8());
+}
+
+}  // namespace

@@ -321,6 +321,7 @@ TEST_F(WindowSettingsTest, TheMenusOptionsKeepOlderFilesAsTheyWere) {
     const FormOptions cases[] = {
         {.includeSubfolders = true},
         {.keepExtension = true, .mediaFromLabel = true},
+        {.commentFields = true},
         {.excludedFolders = {u"Backup*"_s, u"lost+found"_s}},
         {},
     };
@@ -331,7 +332,8 @@ TEST_F(WindowSettingsTest, TheMenusOptionsKeepOlderFilesAsTheyWere) {
     }
     EXPECT_TRUE(fileBytes().endsWith(
         "[OptionSection]\r\nSubfolders=False\r\nKeepExtension=False\r\nMediaFromLabel=False\r\n"
-        "ExcludedFolders=System Volume Information/$RECYCLE.BIN/RECYCLER/lost+found\r\n"))
+        "CommentFields=False\r\nExcludedFolders=System Volume "
+        "Information/$RECYCLE.BIN/RECYCLER/lost+found\r\n"))
         << fileBytes().toStdString();
 }
 

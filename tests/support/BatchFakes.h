@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // Stand-ins for what a run talks to, shared by the tests and the crash helper.
 
@@ -31,27 +32,31 @@ public:
     }
 };
 
-// Progress windows that show nothing but note the modes opened and every value set; the last
-// one's cancel can be pressed.
+// Progress windows that show nothing but note the modes opened and every value and byte count
+// set; the last one's cancel can be pressed.
 class SilentProgressWindows : public ProgressWindowFactory {
 public:
     std::unique_ptr<ProgressWindow> open(NameMode mode, std::function<void()> onCancel) override {
         opened.append(mode);
         cancel = std::move(onCancel);
-        return std::make_unique<Window>(values);
+        return std::make_unique<Window>(values, bytes);
     }
     std::function<void()> cancel;
     QList<NameMode> opened;
     QList<int> values;
+    QList<std::pair<qint64, qint64>> bytes;  // read and to read
 
 private:
     struct Window : ProgressWindow {
-        explicit Window(QList<int>& values) : m_values(values) {}
+        Window(QList<int>& values, QList<std::pair<qint64, qint64>>& bytes)
+            : m_values(values), m_bytes(bytes) {}
         void setMaximum(int) override {}
         void show() override {}
         void setValue(int value) override { m_values.append(value); }
+        void setBytes(qint64 read, qint64 total) override { m_bytes.append({read, total}); }
         void close() override {}
         QList<int>& m_values;
+        QList<std::pair<qint64, qint64>>& m_bytes;
     };
 };
 

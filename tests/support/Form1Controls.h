@@ -84,6 +84,7 @@ public:
     QAction* const mnuSubfolders = find<QAction>("mnuSubfolders");
     QAction* const mnuKeepExtension = find<QAction>("mnuKeepExtension");
     QAction* const mnuMediaFromLabel = find<QAction>("mnuMediaFromLabel");
+    QAction* const mnuCommentFields = find<QAction>("mnuCommentFields");
     QMenu* const mnuhelp = find<QMenu>("mnuhelp");
     QAction* const mnuver = find<QAction>("mnuver");
 };
