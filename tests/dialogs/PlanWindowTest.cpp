@@ -4,7 +4,7 @@
 #include "naming/NameComposition.h"
 #include "tests/support/CheckedModel.h"
 #include "tests/support/TempFolder.h"
-#include "toolkit/UrlOpener.h"
+#include "tests/support/WindowFakes.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -41,12 +41,6 @@ namespace {
 
 // A window that has finished reading within this long has not hung.
 constexpr int kSettleTimeoutMs = 10000;
-
-class RecordedUrls : public UrlOpener {
-public:
-    void open(const QString& address) override { opened << address; }
-    QStringList opened;
-};
 
 class PlanWindowTest : public testing::Test {
 protected:
@@ -91,7 +85,7 @@ protected:
     TempFolder source;
     TempFolder destination;
     TempFolder settingsFolder;
-    RecordedUrls urls;
+    RecordingUrls urls;
     FormValues values;
     PlanWindow window{japaneseDateFormats(), urls, settingsFolder.filePath(u"Brindle.ini"_s)};
     CheckedModel checked{window.findChild<QTableView*>(u"planTable"_s)->model()};
