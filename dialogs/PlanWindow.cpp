@@ -54,6 +54,9 @@ constexpr int kRecomposeDelayMs = 150;
 // the new medium covers: the folders' device and inode are looked at this often instead.
 constexpr int kIdentityCheckMs = 2000;
 
+// A title bar's height, for placing the window where the system does not tell its frame.
+constexpr int kAssumedTitleBar = 32;
+
 QString folderWord(NameMode mode) {
     return mode == NameMode::Rename ? QStringLiteral("リネーム元") : QStringLiteral("作成元");
 }
@@ -272,23 +275,27 @@ void PlanWindow::place() {
     const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
     if (screen == nullptr) return;
+    // This window has no frame until it is shown: it takes the owner's, or, where the system
+    // has not said (no window manager), leaves room for a title bar.
+    QMargins frame;
+    if (owner != nullptr)
+        frame = QMargins(owner->geometry().left() - owner->frameGeometry().left(),
+                         owner->geometry().top() - owner->frameGeometry().top(),
+                         owner->frameGeometry().right() - owner->geometry().right(),
+                         owner->frameGeometry().bottom() - owner->geometry().bottom());
+    if (frame.top() <= 0) frame.setTop(kAssumedTitleBar);
     if (const std::optional<QRect> kept = loadListWindowGeometry(m_settingsPath)) {
         // On the screen it was left on, if that is still there.
         const QScreen* keptOn = QGuiApplication::screenAt(kept->center());
-        setGeometry(
-            insideScreen(*kept, (keptOn != nullptr ? keptOn : screen)->availableGeometry()));
+        const QRect available = (keptOn != nullptr ? keptOn : screen)->availableGeometry();
+        setGeometry(insideScreen(*kept, available.marginsRemoved(frame)));
         return;
     }
     const QRect available = screen->availableGeometry();
     if (owner == nullptr) {
-        setGeometry(insideScreen(geometry(), available));
+        setGeometry(insideScreen(geometry(), available.marginsRemoved(frame)));
         return;
     }
-    // The frame is the owner's: this window has none until it is shown.
-    const QMargins frame(owner->geometry().left() - owner->frameGeometry().left(),
-                         owner->geometry().top() - owner->frameGeometry().top(),
-                         owner->frameGeometry().right() - owner->geometry().right(),
-                         owner->frameGeometry().bottom() - owner->geometry().bottom());
     const QSize framed = size().grownBy(frame);
     setGeometry(besideOwner(owner->frameGeometry(), framed, available).marginsRemoved(frame));
 }
