@@ -156,8 +156,10 @@ PlanWindow::PlanWindow(DateFormats formats, UrlOpener& urls, QString settingsPat
     columns->setStretchLastSection(true);
     columns->setHighlightSections(false);
     const int padding = 3 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 16;
-    columns->resizeSection(int(PlanColumn::OriginalName), 210);
-    columns->resizeSection(int(PlanColumn::NewName), 210);
+    // The names elide in the middle, with the whole in their tool tip; the verdict's label
+    // should read whole.
+    columns->resizeSection(int(PlanColumn::OriginalName), 180);
+    columns->resizeSection(int(PlanColumn::NewName), 180);
     columns->resizeSection(
         int(PlanColumn::Modified),
         fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00")) + padding);
