@@ -379,16 +379,17 @@ TEST_F(PlanWindowTest, FieldsAreJudgedPerFile) {
     destination.addFile(u"a.txt"_s, ofEmpty + " CD\r\n");
     destination.addFile(u"b.txt"_s, QByteArray(64, '0') + " CD\r\n");
     settleWith(values);
-    EXPECT_EQ(summary(), u"2 件：変更なし 1、置き換え 1");
+    EXPECT_EQ(summary(),
+              u"作成 0 件、置き換え 1 件、スキップ 0 件（2 件：変更なし 1、置き換え 1）");
 
     values.comment = u"{日付}"_s;
     settleWith(values);
-    EXPECT_EQ(summary(), u"2 件：置き換え 2");
+    EXPECT_EQ(summary(), u"作成 0 件、置き換え 2 件、スキップ 0 件（2 件：置き換え 2）");
     QFile::remove(destination.filePath(u"a.txt"_s));
     QFile::remove(destination.filePath(u"b.txt"_s));
     window.setValues({});
     settleWith(values);
-    EXPECT_EQ(summary(), u"2 件：不明な差し込み項目 2");
+    EXPECT_EQ(summary(), u"作成 2 件、置き換え 0 件、スキップ 0 件（2 件：不明な差し込み項目 2）");
 }
 
 }  // namespace
