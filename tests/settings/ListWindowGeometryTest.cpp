@@ -24,7 +24,7 @@ TEST_F(ListWindowGeometryTest, APlaceSurvivesInASectionOfItsOwnBesideTheWindowsS
 
     ASSERT_TRUE(saveListWindowGeometry(QRect(-20, 35, 760, 520), path));
     const QByteArray after = folder.read(u"Brindle.ini"_s);
-    // The specified keys keep their bytes; the place follows them.
+    // The main window's keys keep their bytes; the place follows them.
     EXPECT_TRUE(after.startsWith(before));
     EXPECT_EQ(after.mid(before.size()),
               "[ListWindowSection]\r\nLeft=-20\r\nTop=35\r\nWidth=760\r\nHeight=520\r\n");
