@@ -468,7 +468,7 @@ void Form1::Create() {
 
 void Form1::showList() {
     if (!m_list) {
-        m_list = new PlanWindow(m_services.dateFormats, this);
+        m_list = new PlanWindow(m_services.dateFormats, m_services.urls, m_settingsPath, this);
         connect(m_list, &PlanWindow::runRequested, this, &Form1::runListedPlan);
     }
     m_list->setRunAllowed(!isRunning());

@@ -6,6 +6,8 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QHash>
+#include <QStringList>
 
 namespace {
 
@@ -37,6 +39,7 @@ PlanTableModel::PlanTableModel(DateFormats formats, QObject* parent)
 
 void PlanTableModel::setPlan(BatchPlan plan, QList<ListedFile> listing) {
     beginResetModel();
+    forgetClashes();
     m_plan = std::move(plan);
     m_listing = std::move(listing);
     arrangeRows();
@@ -48,13 +51,51 @@ void PlanTableModel::replacePlan(BatchPlan plan) {
         setPlan(std::move(plan), m_listing);
         return;
     }
-    rearrange([this, &plan] { m_plan = std::move(plan); }, NoLayoutChangeHint);
+    rearrange(
+        [this, &plan] {
+            forgetClashes();
+            m_plan = std::move(plan);
+        },
+        NoLayoutChangeHint);
     // Every cell may read differently now.
     if (!m_shown.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void PlanTableModel::replaceListing(BatchPlan plan, QList<ListedFile> listing) {
+    if (!m_plan) {
+        setPlan(std::move(plan), std::move(listing));
+        return;
+    }
+    // A file is known by its folder and name across two listings.
+    const auto key = [](const ListedFile& file) -> QString {
+        return file.folder + QChar(0) + file.name;
+    };
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    QStringList keys;
+    keys.reserve(before.size());
+    for (const QModelIndex& index : before) keys << key(m_listing[planRow(index.row()).file]);
+    forgetClashes();
+    m_plan = std::move(plan);
+    m_listing = std::move(listing);
+    arrangeRows();
+    QHash<QString, int> shownAt;
+    shownAt.reserve(qsizetype(m_shown.size()));
+    for (std::size_t i = 0; i < m_shown.size(); ++i)
+        shownAt.insert(key(m_listing[planRow(int(i)).file]), int(i));
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = shownAt.value(keys[i], -1);
+        after << (row < 0 ? QModelIndex() : index(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
 void PlanTableModel::clear() {
     beginResetModel();
+    forgetClashes();
     m_plan.reset();
     m_listing.clear();
     m_shown.clear();
@@ -182,6 +223,9 @@ QString PlanTableModel::toolTip(const PlanRow& row, const ListedFile& file) cons
         text = QStringLiteral("ファイル名の文字コードを読めません");
     else
         text = verdictExplanation(row.verdict, m_plan->mode);
+    if (!m_clashes) m_clashes.emplace(*m_plan, m_listing);
+    const QString clash = m_clashes->line(&row - m_plan->rows.data());
+    if (!clash.isEmpty()) text += u'\n' + clash;
     if (!row.runs) text += QStringLiteral("\n実行時はスキップします");
     return text;
 }

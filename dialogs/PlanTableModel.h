@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/PlanClashes.h"
 #include "dialogs/PlanColumn.h"
 #include "naming/BatchPlan.h"
 #include "naming/PlanRowText.h"
@@ -30,6 +31,9 @@ public:
     // Shows plan, composed again from the listing shown: the view's selection and current
     // row stay on their files.
     void replacePlan(BatchPlan plan);
+    // Shows plan, made from a listing read again: the view's selection and current row stay on
+    // their files where the new listing still has them.
+    void replaceListing(BatchPlan plan, QList<ListedFile> listing);
     // Shows no plan.
     void clear();
     // The plan shown; null when there is none.
@@ -60,6 +64,8 @@ private:
     // Applies change and arranges the rows again, moving the persistent indexes with their
     // files; those of files no longer shown become invalid.
     void rearrange(const std::function<void()>& change, LayoutChangeHint hint);
+    // Forgets what was worked out from the plan and listing shown, before either changes.
+    void forgetClashes() { m_clashes.reset(); }
 
     PlanRowText m_texts;
     std::array<QIcon, kVerdictCount> m_marks;
@@ -69,4 +75,6 @@ private:
     PlanColumn m_sortColumn = PlanColumn::OriginalName;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_problemsOnly = false;
+    // Worked out on the first tool tip that asks: most plans are never hovered over.
+    mutable std::optional<PlanClashes> m_clashes;
 };

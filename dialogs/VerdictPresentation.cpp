@@ -6,15 +6,15 @@
 QColor verdictColour(Verdict verdict) {
     switch (verdict) {
         case Verdict::Ok:
-            return QColor(0x2e, 0x7d, 0x32);
+            return QColor(0x1b, 0x5e, 0x20);
         case Verdict::Unchanged:
-            return QColor(0x75, 0x75, 0x75);
+            return QColor(0x61, 0x61, 0x61);
         case Verdict::Replaces:
-            return QColor(0xe6, 0x51, 0x00);
+            return QColor(0xbf, 0x36, 0x0c);
         case Verdict::Merges:
             return QColor(0x8e, 0x24, 0xaa);
         case Verdict::Exists:
-            return QColor(0xc6, 0x28, 0x28);
+            return QColor(0xb7, 0x1c, 0x1c);
         case Verdict::Chain:
             return QColor(0x15, 0x65, 0xc0);
         case Verdict::Refused:
@@ -22,11 +22,11 @@ QColor verdictColour(Verdict verdict) {
         case Verdict::TooLong:
             return QColor(0xc2, 0x18, 0x5b);
         case Verdict::Hidden:
-            return QColor(0x9e, 0x9d, 0x24);
+            return QColor(0x5f, 0x5e, 0x00);
         case Verdict::CaseClash:
-            return QColor(0x00, 0x89, 0x7b);
+            return QColor(0x00, 0x69, 0x5c);
         case Verdict::FormClash:
-            return QColor(0xb8, 0x86, 0x0b);
+            return QColor(0x7a, 0x5c, 0x00);
         case Verdict::UnknownField:
             return QColor(0x6d, 0x4c, 0x41);
     }
@@ -79,8 +79,8 @@ QString verdictExplanation(Verdict verdict, NameMode mode) {
                 "ドライブでは同じ名前としてぶつかります");
         case Verdict::FormClash:
             return QStringLiteral(
-                "文字の正規化で同じになる名前があります。作成しますが、Windows や FAT の"
-                "ドライブでは同じ名前としてぶつかります");
+                "濁点などの合成の違いだけで同じになる名前があります。作成しますが、"
+                "Windows や FAT のドライブでは同じ名前としてぶつかります");
         case Verdict::UnknownField:
             return QStringLiteral(
                 "コメントに不明な差し込み項目があります。作成しますが、その部分は入力した"

@@ -41,7 +41,7 @@ QString verdictLabel(Verdict verdict, NameMode mode) {
         case Verdict::Merges:
             return QStringLiteral("重複");
         case Verdict::Exists:
-            return QStringLiteral("使用中");
+            return QStringLiteral("名前が使われている");
         case Verdict::Chain:
             return QStringLiteral("順序調整");
         case Verdict::Refused:
@@ -53,7 +53,7 @@ QString verdictLabel(Verdict verdict, NameMode mode) {
         case Verdict::CaseClash:
             return QStringLiteral("大文字小文字");
         case Verdict::FormClash:
-            return QStringLiteral("文字の正規化");
+            return QStringLiteral("表記ゆれ（濁点の合成）");
         case Verdict::UnknownField:
             return QStringLiteral("不明な差し込み項目");
     }

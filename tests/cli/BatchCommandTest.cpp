@@ -235,7 +235,7 @@ TEST_F(BatchCommandTest, TheDryRunCountsAsTheRunDoes) {
          {"m.xls：ほかのファイルと同じ名前になります"}},
         {"a merge onto a folder",
          true,
-         "3 件：作成 1、使用中 2",
+         "3 件：作成 1、名前が使われている 2",
          "完了 1 件、失敗 0 件、スキップ 2 件",
          {"m.doc：同じ名前のフォルダがあります", "m.xls：同じ名前のフォルダがあります"}},
     };

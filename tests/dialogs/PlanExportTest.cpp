@@ -5,6 +5,7 @@
 #include "dialogs/PlanTableModel.h"
 #include "dialogs/PlanWindow.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowFakes.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -96,7 +97,9 @@ protected:
     TempFolder destination;
     TempFolder exported;
     FormValues values;
-    PlanWindow window{japaneseDateFormats()};
+    RecordingUrls urls;
+    // No settings file: the window's place is neither read nor kept.
+    PlanWindow window{japaneseDateFormats(), urls, QString()};
 };
 
 TEST_F(PlanExportTest, TheCsvReadsBackAsTheRowsShownAsSortedAndFiltered) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <set>
@@ -356,7 +358,7 @@ TEST_F(PlanTableModelTest, TheProblemFilterKeepsSkippedReplacedHiddenMergedAndCl
     model.setProblemsOnly(true);
     EXPECT_TRUE(model.problemsOnly());
     // Still in the sort order: 大文字小文字 (written here, but one name on FAT), 隠しファイル,
-    // 使えない名前, 使用中, 重複, 置き換え.
+    // 使えない名前, 名前が使われている, 重複, 置き換え.
     EXPECT_EQ(column(model, PlanColumn::OriginalName),
               (QStringList{u"Mix.doc"_s, u"mix.doc"_s, u"hid.doc"_s, u"bad.doc"_s, u"folder.doc"_s,
                            u"dup.xls"_s, u"other.doc"_s}));
@@ -367,6 +369,115 @@ TEST_F(PlanTableModelTest, TheProblemFilterKeepsSkippedReplacedHiddenMergedAndCl
     EXPECT_EQ(model.rowCount(), 10);
     EXPECT_EQ(column(model, PlanColumn::OriginalName).mid(8),
               (QStringList{u"fine.doc"_s, u"ok.doc"_s}));
+}
+
+}  // namespace
+
+namespace {
+
+// The last line of a row's verdict tool tip that names another file, if any.
+QString clashLine(const PlanTableModel& model, int row) {
+    const QStringList lines =
+        model.index(row, int(PlanColumn::Judgement)).data(Qt::ToolTipRole).toString().split(u'\n');
+    return lines.size() > 1 && lines[1] != u"実行時はスキップします" ? lines[1] : QString();
+}
+
+TEST_F(PlanTableModelTest, AToolTipNamesTheFileARowClashesWith) {
+    target.addFile(u"other.txt"_s, "old bytes");
+    ASSERT_TRUE(QDir(target.path()).mkdir(u"folder.txt"_s));
+    for (const QString& name : {u"dup.doc"_s, u"dup.xls"_s, u"dup.csv"_s, u"Case.doc"_s,
+                                u"case.doc"_s, u"other.doc"_s, u"folder.doc"_s, u"ok.doc"_s})
+        addSource(name);
+    show(NameMode::Dummy, {{u"dup.doc"_s, u"dup.txt"_s},
+                           {u"dup.xls"_s, u"dup.txt"_s},
+                           {u"dup.csv"_s, u"dup.txt"_s},
+                           {u"Case.doc"_s, u"Case.txt"_s},
+                           {u"case.doc"_s, u"case.txt"_s},
+                           {u"other.doc"_s, u"other.txt"_s},
+                           {u"folder.doc"_s, u"folder.txt"_s},
+                           {u"ok.doc"_s, u"ok.txt"_s}});
+    // The listing is in name order: dup.csv comes first and is the one written.
+    const std::pair<QString, QString> expected[] = {
+        {u"dup.csv"_s, u"同じ名前のため実行しないファイル：「dup.doc」、「dup.xls」"_s},
+        {u"dup.doc"_s, u"同じ名前で先に実行するファイル：「dup.csv」"_s},
+        {u"dup.xls"_s, u"同じ名前で先に実行するファイル：「dup.csv」"_s},
+        {u"Case.doc"_s, u"ぶつかる名前：「case.txt」（「case.doc」から）"_s},
+        {u"case.doc"_s, u"ぶつかる名前：「Case.txt」（「Case.doc」から）"_s},
+        {u"other.doc"_s, u"置き換えるファイル：「other.txt」"_s},
+        {u"folder.doc"_s, u"この名前を使っているもの：「folder.txt」"_s},
+        {u"ok.doc"_s, QString()},
+    };
+    for (const auto& [name, line] : expected) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(clashLine(model, rowOf(name)), line);
+    }
+
+    // In a rename, the file that frees a name first, and the one that keeps it.
+    for (const QString& name : QDir(source.path()).entryList(QDir::Files))
+        QFile::remove(source.filePath(name));
+    addSource(u"a.doc"_s);
+    addSource(u"b.doc"_s);
+    addSource(u"c.doc"_s);
+    show(NameMode::Rename,
+         {{u"a.doc"_s, u"b.doc"_s}, {u"b.doc"_s, u"x.doc"_s}, {u"c.doc"_s, u"c.doc"_s}});
+    EXPECT_EQ(clashLine(model, rowOf(u"a.doc"_s)), u"先にリネームするファイル：「b.doc」");
+    show(NameMode::Rename,
+         {{u"a.doc"_s, u"c.doc"_s}, {u"b.doc"_s, u"x.doc"_s}, {u"c.doc"_s, u"c.doc"_s}});
+    EXPECT_EQ(clashLine(model, rowOf(u"a.doc"_s)), u"この名前を使っているもの：「c.doc」");
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+double luminance(const QColor& colour) {
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(VerdictPresentation, EveryVerdictColourReadsOnWhiteAndOnTheTintOfSkippedRows) {
+    // A check of the check: the tint's own contrast on white is far below the line.
+    EXPECT_LT(contrast(skippedRowTint(), Qt::white), 1.5);
+    EXPECT_NEAR(contrast(Qt::black, Qt::white), 21.0, 1e-9);
+    for (std::size_t v = 0; v < kVerdictCount; ++v) {
+        SCOPED_TRACE(verdictLabel(Verdict(v), NameMode::Dummy).toStdString());
+        EXPECT_GE(contrast(verdictColour(Verdict(v)), Qt::white), 4.5);
+        EXPECT_GE(contrast(verdictColour(Verdict(v)), skippedRowTint()), 4.5);
+    }
+}
+
+TEST_F(PlanTableModelTest, AListingReadAgainKeepsTheSelectionOnItsFiles) {
+    for (const QString& name : {u"a.doc"_s, u"b.doc"_s, u"c.doc"_s}) addSource(name);
+    const std::map<QString, QString> targets = {{u"a.doc"_s, u"a.txt"_s},
+                                                {u"b.doc"_s, u"b.txt"_s},
+                                                {u"c.doc"_s, u"c.txt"_s},
+                                                {u"0.doc"_s, u"0.txt"_s}};
+    show(NameMode::Dummy, targets);
+    const QPersistentModelIndex onB = model.index(rowOf(u"b.doc"_s), 1);
+    const QPersistentModelIndex onC = model.index(rowOf(u"c.doc"_s), 2);
+
+    // A file comes before b.doc, and c.doc goes.
+    addSource(u"0.doc"_s);
+    QFile::remove(source.filePath(u"c.doc"_s));
+    PosixFileSystem files;
+    FileError error = FileError::Other;
+    QList<ListedFile> listing = gatherListing(files, source.path(), formats, &error);
+    QStringList names;
+    for (const ListedFile& file : listing) names << targets.at(file.name);
+    model.replaceListing(planNames(listing, names, NameMode::Dummy, kContent,
+                                   readDestination(files, target.path(), source.path()), files),
+                         listing);
+    EXPECT_EQ(column(model, PlanColumn::OriginalName),
+              (QStringList{u"0.doc"_s, u"a.doc"_s, u"b.doc"_s}));
+    EXPECT_EQ(onB.row(), 2);
+    EXPECT_EQ(onB.column(), 1);
+    EXPECT_FALSE(onC.isValid());
 }
 
 }  // namespace

@@ -4,17 +4,27 @@
 #include "naming/NameComposition.h"
 #include "tests/support/CheckedModel.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowFakes.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+#include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -74,8 +84,10 @@ protected:
 
     TempFolder source;
     TempFolder destination;
+    TempFolder settingsFolder;
+    RecordingUrls urls;
     FormValues values;
-    PlanWindow window{japaneseDateFormats()};
+    PlanWindow window{japaneseDateFormats(), urls, settingsFolder.filePath(u"Brindle.ini"_s)};
     CheckedModel checked{window.findChild<QTableView*>(u"planTable"_s)->model()};
 };
 
@@ -83,7 +95,8 @@ TEST_F(PlanWindowTest, ReadsTheFoldersOnAWorkerAndShowsThePlan) {
     EXPECT_EQ(window.windowTitle(), u"一覧で確認");
     EXPECT_GE(window.width(), 700);
     EXPECT_GE(window.height(), 400);
-    EXPECT_TRUE(window.windowFlags().testFlag(Qt::Tool));
+    // An ordinary window, not a tool window kept above the main one.
+    EXPECT_EQ(window.windowType(), Qt::Window);
     EXPECT_FALSE(runButton()->isEnabled());
 
     QSignalSpy settled(&window, &PlanWindow::planChanged);
@@ -98,7 +111,7 @@ TEST_F(PlanWindowTest, ReadsTheFoldersOnAWorkerAndShowsThePlan) {
 
     EXPECT_EQ(settled.count(), 1);
     EXPECT_FALSE(busyShown());
-    EXPECT_EQ(summary(), u"2 件：作成 2");
+    EXPECT_EQ(summary(), u"作成 2 件、置き換え 0 件、スキップ 0 件（2 件：作成 2）");
     EXPECT_EQ(shownNames(PlanColumn::NewName), (QStringList{u"a.txt"_s, u"b.txt"_s}));
     ASSERT_NE(window.plan(), nullptr);
     EXPECT_EQ(window.plan()->mode, NameMode::Dummy);
@@ -185,7 +198,7 @@ TEST_F(PlanWindowTest, AChangeOfEitherFolderOrTheModeReadsAgain) {
     ASSERT_NE(window.plan(), nullptr);
     EXPECT_EQ(window.plan()->mode, NameMode::Rename);
     // A rename that keeps each extension and adds nothing keeps every name.
-    EXPECT_EQ(summary(), u"5 件：変更なし 5");
+    EXPECT_EQ(summary(), u"リネーム 0 件、スキップ 0 件（5 件：変更なし 5）");
 
     // So does a refresh, as after a run.
     source.addFile(u"later.doc"_s);
@@ -229,7 +242,7 @@ TEST_F(PlanWindowTest, ClosingStopsTheReadAndShowingAgainReadsAfresh) {
     window.show();
     settleWith(values);
     EXPECT_EQ(settled.count(), 1);
-    EXPECT_EQ(summary(), u"2 件：作成 2");
+    EXPECT_EQ(summary(), u"作成 2 件、置き換え 0 件、スキップ 0 件（2 件：作成 2）");
 }
 
 TEST_F(PlanWindowTest, ValuesThatGiveNoPlanSayWhyOverAnEmptyTable) {
@@ -286,7 +299,7 @@ TEST_F(PlanWindowTest, RunWaitsForAPlanWithARowThatRuns) {
     TempFolder empty;
     values.sourceFolder = empty.path();
     settleWith(values);
-    EXPECT_EQ(summary(), u"0 件");
+    EXPECT_EQ(summary(), u"作成 0 件、置き換え 0 件、スキップ 0 件（0 件）");
     EXPECT_FALSE(runButton()->isEnabled());
 
     // Both names are taken by folders: the run would skip every row.
@@ -294,7 +307,7 @@ TEST_F(PlanWindowTest, RunWaitsForAPlanWithARowThatRuns) {
     for (const QString& name : {u"a.txt"_s, u"b.txt"_s})
         ASSERT_TRUE(QDir(destination.path()).mkdir(name));
     settleWith(values);
-    EXPECT_EQ(summary(), u"2 件：使用中 2");
+    EXPECT_EQ(summary(), u"作成 0 件、置き換え 0 件、スキップ 2 件（2 件：名前が使われている 2）");
     EXPECT_FALSE(runButton()->isEnabled());
 }
 
@@ -366,16 +379,310 @@ TEST_F(PlanWindowTest, FieldsAreJudgedPerFile) {
     destination.addFile(u"a.txt"_s, ofEmpty + " CD\r\n");
     destination.addFile(u"b.txt"_s, QByteArray(64, '0') + " CD\r\n");
     settleWith(values);
-    EXPECT_EQ(summary(), u"2 件：変更なし 1、置き換え 1");
+    EXPECT_EQ(summary(),
+              u"作成 0 件、置き換え 1 件、スキップ 0 件（2 件：変更なし 1、置き換え 1）");
 
     values.comment = u"{日付}"_s;
     settleWith(values);
-    EXPECT_EQ(summary(), u"2 件：置き換え 2");
+    EXPECT_EQ(summary(), u"作成 0 件、置き換え 2 件、スキップ 0 件（2 件：置き換え 2）");
     QFile::remove(destination.filePath(u"a.txt"_s));
     QFile::remove(destination.filePath(u"b.txt"_s));
     window.setValues({});
     settleWith(values);
-    EXPECT_EQ(summary(), u"2 件：不明な差し込み項目 2");
+    EXPECT_EQ(summary(), u"作成 2 件、置き換え 0 件、スキップ 0 件（2 件：不明な差し込み項目 2）");
+}
+
+}  // namespace
+
+namespace {
+
+QString originalNameAt(const PlanTableModel& model, int row) {
+    return model.index(row, int(PlanColumn::OriginalName)).data().toString();
+}
+
+// A folder changed under the open list is read again, in the user's sort and with the
+// selection on the same file; the destination is watched too.
+TEST_F(PlanWindowTest, AFolderChangedUnderTheOpenListIsReadAgainKeepingTheUsersPlace) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settleWith(values);
+    table()->sortByColumn(int(PlanColumn::OriginalName), Qt::DescendingOrder);
+    table()->setCurrentIndex(model().index(1, int(PlanColumn::NewName)));
+    ASSERT_EQ(originalNameAt(model(), table()->currentIndex().row()), u"a.doc");
+
+    source.addFile(u"c.doc"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model().rowCount() == 3 && !window.isBusy(); },
+                                kSettleTimeoutMs));
+    EXPECT_EQ(shownNames(PlanColumn::OriginalName),
+              (QStringList{u"c.doc"_s, u"b.xls"_s, u"a.doc"_s}));
+    EXPECT_EQ(originalNameAt(model(), table()->currentIndex().row()), u"a.doc");
+    EXPECT_EQ(table()->currentIndex().column(), int(PlanColumn::NewName));
+    EXPECT_EQ(table()->selectionModel()->selectedRows().size(), 1);
+
+    // A folder takes a.doc's name in the destination.
+    ASSERT_TRUE(QDir(destination.path()).mkdir(u"a.txt"_s));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return !window.isBusy() && window.plan() != nullptr &&
+                   window.plan()->rows[0].verdict == Verdict::Exists;
+        },
+        kSettleTimeoutMs));
+    EXPECT_EQ(originalNameAt(model(), table()->currentIndex().row()), u"a.doc");
+}
+
+TEST_F(PlanWindowTest, F5AndTheReloadButtonReadTheFoldersAgain) {
+    QPushButton* reload = part<QPushButton>("reload");
+    EXPECT_EQ(reload->text(), u"再読み込み(&F)");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settleWith(values);
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } ways[] = {
+        {"F5", [this] { QTest::keyClick(table(), Qt::Key_F5); }},
+        {"button", [reload] { QTest::mouseClick(reload, Qt::LeftButton); }},
+    };
+    int files = 2;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        source.addFile(QStringLiteral("new%1.doc").arg(files++));
+        way.press();
+        // At once, not after the watch's pause; the plan shown stays meanwhile.
+        EXPECT_TRUE(window.isBusy());
+        EXPECT_TRUE(busyShown());
+        EXPECT_EQ(model().rowCount(), files - 1);
+        settle();
+        EXPECT_EQ(model().rowCount(), files);
+    }
+}
+
+// 実行 first makes sure that the folders are still the ones read, holding the same files.
+TEST_F(PlanWindowTest, RunAfterTheFoldersChangedShowsTheNewPlanAndRunsNothing) {
+    const auto swap = [](TempFolder& folder, const QStringList& names) {
+        const QString old = folder.path() + u".old"_s;
+        ASSERT_TRUE(QDir().rename(folder.path(), old));
+        ASSERT_TRUE(QDir().mkdir(folder.path()));
+        for (const QString& name : names) folder.addFile(name);
+        QDir(old).removeRecursively();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int rows;
+    } cases[] = {
+        {"a file added", [this] { source.addFile(u"c.doc"_s); }, 3},
+        {"a file grown",
+         [this] {
+             QFile file(source.filePath(u"a.doc"_s));
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("more");
+         },
+         3},
+        {"a file gone", [this] { QFile::remove(source.filePath(u"c.doc"_s)); }, 2},
+        {"the source swapped for a folder with the same files",
+         [&] {
+             swap(source, {u"a.doc"_s, u"b.xls"_s});
+         },
+         2},
+        {"the destination swapped", [&] { swap(destination, {}); }, 2},
+    };
+    settleWith(values);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy requests(&window, &PlanWindow::runRequested);
+        c.change();
+        QTest::mouseClick(runButton(), Qt::LeftButton);
+        EXPECT_EQ(requests.count(), 0);
+        const QLabel* notice = part<QLabel>("notice");
+        EXPECT_FALSE(notice->isHidden());
+        EXPECT_EQ(notice->text(),
+                  u"フォルダの中身が変わっていたため、読み直しました。"
+                  u"新しい一覧を確かめてから実行してください。");
+        settle();
+        EXPECT_EQ(model().rowCount(), c.rows);
+        // The new plan runs.
+        QTest::mouseClick(runButton(), Qt::LeftButton);
+        EXPECT_EQ(requests.count(), 1);
+        EXPECT_TRUE(notice->isHidden());
+    }
+}
+
+TEST_F(PlanWindowTest, TheModeAndTheFoldersStandAboveTheTableAndTheButtonSaysWhatRuns) {
+    settleWith(values);
+    auto* sourceBox = part<QLineEdit>("sourceFolder");
+    auto* destinationBox = part<QLineEdit>("destinationFolder");
+    QPushButton* open = part<QPushButton>("openDestination");
+    EXPECT_EQ(part<QLabel>("mode")->text(), u"ダミー作成");
+    EXPECT_EQ(sourceBox->text(), source.path());
+    EXPECT_TRUE(sourceBox->isReadOnly());
+    EXPECT_EQ(destinationBox->text(), destination.path());
+    EXPECT_FALSE(destinationBox->isHidden());
+    EXPECT_EQ(runButton()->text(), u"作成(&R)");
+    EXPECT_EQ(open->text(), u"保存先を開く(&B)");
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(urls.opened, QStringList{QUrl::fromLocalFile(destination.path()).toString()});
+
+    values.renameMode = true;
+    values.dummyMode = false;
+    settleWith(values);
+    EXPECT_EQ(part<QLabel>("mode")->text(), u"リネーム");
+    EXPECT_TRUE(destinationBox->isHidden());
+    EXPECT_EQ(runButton()->text(), u"リネーム(&R)");
+    // A rename's names go into the source folder.
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(urls.opened.last(), QUrl::fromLocalFile(source.path()).toString());
+
+    values.renameMode = false;
+    values.destinationFolder = destination.filePath(u"missing"_s);
+    settleWith(values);
+    EXPECT_FALSE(open->isEnabled());
+}
+
+TEST_F(PlanWindowTest, TheSummarySaysWhatRunsAndTheFilterHowManyRowsItShows) {
+    source.addFile(u"c.doc"_s);
+    destination.addFile(u"a.txt"_s, "other bytes");
+    ASSERT_TRUE(QDir(destination.path()).mkdir(u"b.txt"_s));
+    settleWith(values);
+    EXPECT_EQ(summary(),
+              u"作成 1 件、置き換え 1 件、スキップ 1 件"
+              u"（3 件：作成 1、置き換え 1、名前が使われている 1）");
+    const QLabel* shown = part<QLabel>("shownRows");
+    EXPECT_TRUE(shown->isHidden());
+    part<QCheckBox>("problemsOnly")->setChecked(true);
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_EQ(shown->text(), u"3 件中 2 件を表示");
+    part<QCheckBox>("problemsOnly")->setChecked(false);
+    EXPECT_TRUE(shown->isHidden());
+}
+
+// At 2× a 1,600 × 900 screen offers about 800 × 420 device-independent pixels: the window
+// fits however long its folders and its summary are, and keeps its width as they change.
+TEST_F(PlanWindowTest, TheWindowKeepsItsWidthWhateverItShows) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int width = window.width();
+    // Long folders, and a verdict of nearly every kind for a long summary.
+    const QString from = source.path() + u'/' + QString(80, u'深');
+    const QString to = destination.path() + u'/' + QString(80, u'先');
+    ASSERT_TRUE(QDir().mkpath(from) && QDir().mkpath(to));
+    for (const QString& name : {u"ok.doc"_s, u"same.doc"_s, u"other.doc"_s, u"dup.doc"_s,
+                                u"dup.xls"_s, u"folder.doc"_s, u"case.doc"_s, u"e\u0301.doc"_s}) {
+        QFile file(from + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const std::pair<QString, QByteArray> there[] = {{u"same.txt"_s, DummyContent(QString())},
+                                                    {u"other.txt"_s, "x"},
+                                                    {u"Case.txt"_s, {}},
+                                                    {u"\u00e9.txt"_s, {}}};
+    for (const auto& [name, bytes] : there) {
+        QFile file(to + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    ASSERT_TRUE(QDir(to).mkdir(u"folder.txt"_s));
+    values.sourceFolder = from;
+    values.destinationFolder = to;
+    settleWith(values);
+    ASSERT_GT(QFontMetrics(window.font()).horizontalAdvance(summary()), 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.width(), width);
+    EXPECT_LE(window.minimumSizeHint().width(), 780);
+    EXPECT_LE(window.minimumSizeHint().height(), 400);
+}
+
+TEST_F(PlanWindowTest, ANameCutShortHasTheWholeNameAsItsToolTip) {
+    const QString longName = QString(80, u'長') + u".doc"_s;
+    source.addFile(longName);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settleWith(values);
+    const auto tipAt = [this](int row, PlanColumn column) {
+        const QRect cell = table()->visualRect(model().index(row, int(column)));
+        QHelpEvent event(QEvent::ToolTip, cell.center(),
+                         table()->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(table()->viewport(), &event);
+        return QToolTip::text();
+    };
+    const int row = shownNames(PlanColumn::OriginalName).indexOf(longName);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(tipAt(row, PlanColumn::OriginalName), longName);
+    EXPECT_EQ(tipAt(row, PlanColumn::NewName), QString(80, u'長') + u".txt"_s);
+    // A verdict that fits keeps its own tool tip.
+    EXPECT_EQ(tipAt(row, PlanColumn::Judgement), u"この名前でダミーファイルを作成します");
+}
+
+// An ordinary window beside the main one, which comes back where the user left it.
+TEST_F(PlanWindowTest, TheListOpensBesideTheMainWindowAndComesBackWhereItWasLeft) {
+    QWidget owner;
+    owner.setGeometry(20, 40, 421, 360);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    const QString settings = settingsFolder.filePath(u"Brindle.ini"_s);
+    auto* list = new PlanWindow(japaneseDateFormats(), urls, settings, &owner);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    EXPECT_EQ(list->windowType(), Qt::Window);
+    // Not kept above the main window: the system is not told it belongs to it.
+    EXPECT_EQ(list->windowHandle()->transientParent(), nullptr);
+    const QRect screen = owner.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(list->frameGeometry()));
+    EXPECT_NE(list->frameGeometry().topLeft(), owner.frameGeometry().topLeft());
+
+    list->setGeometry(60, 30, 600, 400);
+    list->close();
+    auto* again = new PlanWindow(japaneseDateFormats(), urls, settings, &owner);
+    again->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(again));
+    EXPECT_EQ(again->geometry(), QRect(60, 30, 600, 400));
+    again->close();
+}
+
+}  // namespace
+
+namespace {
+
+// A folder that was missing, as a drive not yet mounted, is read once it is there: the list
+// looks at the folders' identity now and then, which a medium mounted over a folder changes.
+TEST_F(PlanWindowTest, AFolderThatAppearsUnderTheOpenListIsRead) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    values.sourceFolder = source.filePath(u"later"_s);
+    settleWith(values);
+    ASSERT_EQ(summary(), u"作成元フォルダを開けません（ファイルまたはフォルダが見つかりません）");
+    ASSERT_TRUE(QDir(source.path()).mkdir(u"later"_s));
+    QFile file(source.filePath(u"later/x.doc"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return !window.isBusy() && window.plan() != nullptr && model().rowCount() == 1; },
+        kSettleTimeoutMs));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanWindowTest, ReadingAgainKeepsTheFileAtTheTopOfTheView) {
+    for (int i = 10; i < 90; ++i) source.addFile(QStringLiteral("f%1.doc").arg(i));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settleWith(values);
+    // The view lays itself out for the rows read on its next turn.
+    QCoreApplication::processEvents();
+    table()->scrollTo(model().index(40, 0), QAbstractItemView::PositionAtTop);
+    const auto topName = [this] {
+        return originalNameAt(model(), table()->indexAt(QPoint(1, 1)).row());
+    };
+    const QString top = topName();
+    ASSERT_NE(top, originalNameAt(model(), 0));
+    // Files that sort before it push it down the list, not out of view.
+    for (const QString& name : {u"0.doc"_s, u"1.doc"_s, u"2.doc"_s}) source.addFile(name);
+    window.refresh();
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model().rowCount(), 85);
+    EXPECT_EQ(topName(), top);
 }
 
 }  // namespace

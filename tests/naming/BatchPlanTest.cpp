@@ -134,13 +134,13 @@ TEST(PlanVerdict, EveryVerdictHasAStableCodeAndItsLabels) {
         {Verdict::Unchanged, "unchanged", u"変更なし", u"変更なし"},
         {Verdict::Replaces, "replaces", u"置き換え", u"置き換え"},
         {Verdict::Merges, "merges", u"重複", u"重複"},
-        {Verdict::Exists, "exists", u"使用中", u"使用中"},
+        {Verdict::Exists, "exists", u"名前が使われている", u"名前が使われている"},
         {Verdict::Chain, "chain", u"順序調整", u"順序調整"},
         {Verdict::Refused, "refused", u"使えない名前", u"使えない名前"},
         {Verdict::TooLong, "too-long", u"長すぎる名前", u"長すぎる名前"},
         {Verdict::Hidden, "hidden", u"隠しファイル", u"隠しファイル"},
         {Verdict::CaseClash, "case-clash", u"大文字小文字", u"大文字小文字"},
-        {Verdict::FormClash, "form-clash", u"文字の正規化", u"文字の正規化"},
+        {Verdict::FormClash, "form-clash", u"表記ゆれ（濁点の合成）", u"表記ゆれ（濁点の合成）"},
         {Verdict::UnknownField, "unknown-field", u"不明な差し込み項目", u"不明な差し込み項目"},
     };
     ASSERT_EQ(std::size(rows), kVerdictCount);
@@ -214,8 +214,8 @@ TEST_F(BatchPlanTest, DummyVerdictsFollowWhatStandsAtEachName) {
     EXPECT_EQ(plan.sourceFolder, source.path() + u'/');
     EXPECT_EQ(plan.destinationFolder, target.path() + u'/');
     EXPECT_EQ(planSummary(plan),
-              u"22 件：作成 2、変更なし 1、置き換え 3、重複 2、使用中 6、"
-              u"大文字小文字 5、文字の正規化 3"_s);
+              u"22 件：作成 2、変更なし 1、置き換え 3、重複 2、名前が使われている 6、"
+              u"大文字小文字 5、表記ゆれ（濁点の合成） 3"_s);
 }
 
 TEST_F(BatchPlanTest, DummiesInTheSourceFolderReplaceNothing) {
@@ -282,8 +282,9 @@ TEST_F(BatchPlanTest, RenamesWaitForTheFilesThatFreeTheirNames) {
         namesInOrder(plan, listing),
         strings({u"a.doc", u"X_X_X_b.doc", u"X_X_b.doc", u"X_b.doc", u"b.doc", u"c.doc", u"cc.doc",
                  u"p.doc", u"X_X_q.doc", u"X_q.doc", u"q.doc", u"X_p.doc", u"\u00e9.doc"}));
-    EXPECT_EQ(planSummary(plan),
-              u"13 件：リネーム 2、使用中 3、順序調整 5、大文字小文字 2、文字の正規化 1"_s);
+    EXPECT_EQ(
+        planSummary(plan),
+        u"13 件：リネーム 2、名前が使われている 3、順序調整 5、大文字小文字 2、表記ゆれ（濁点の合成） 1"_s);
     EXPECT_TRUE(files.read.isEmpty());
 }
 
@@ -578,7 +579,7 @@ TEST(BatchPlan, SummaryGivesTheTotalAndEachVerdictInItsOrder) {
         {NameMode::Rename,
          123456,
          {{Verdict::FormClash, 1}, {Verdict::Chain, 123454}, {Verdict::Ok, 1}},
-         u"123,456 件：リネーム 1、順序調整 123,454、文字の正規化 1"_s},
+         u"123,456 件：リネーム 1、順序調整 123,454、表記ゆれ（濁点の合成） 1"_s},
         {NameMode::Dummy, 0, {}, u"0 件"_s},
     };
     for (const Case& c : cases) {

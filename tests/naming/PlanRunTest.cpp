@@ -115,7 +115,7 @@ TEST_F(PlanRunTest, RowsThatDoNotRunAreNamedWithTheirReasons) {
     EXPECT_EQ(runShown(), RunOutcome::Incomplete);
     const QString text = lastMessage();
     // A group whose name is taken is named by what takes it, not as a merge.
-    EXPECT_EQ(planSummary(shown), u"5 件：使用中 3、使えない名前 1、長すぎる名前 1"_s);
+    EXPECT_EQ(planSummary(shown), u"5 件：名前が使われている 3、使えない名前 1、長すぎる名前 1"_s);
     EXPECT_TRUE(text.contains(u"held.doc：同じ名前のフォルダがあります"));
     EXPECT_TRUE(text.contains(u"held.xls：同じ名前のフォルダがあります"));
     EXPECT_TRUE(text.contains(u"sub.doc：同じ名前のフォルダがあります"));
