@@ -197,6 +197,8 @@ take_list_picture() {
     start_program
     press "$main" ctrl+l
     list_window=$(wait_for 15 find_window 一覧で確認) || fail "the list window did not appear"
+    # The camera's folder comes last, after the top folder's files: shown with them.
+    press "$list_window" ctrl+End
     capture_settled "$list_window" list.png
     end_program
 }
