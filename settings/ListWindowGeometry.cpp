@@ -2,9 +2,6 @@
 
 #include "settings/ProfileFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <array>
 #include <exception>
 
@@ -41,10 +38,7 @@ bool saveListWindowGeometry(const QRect& geometry, const QString& iniPath) {
                                             geometry.height()};
         for (std::size_t i = 0; i < kKeys.size(); ++i)
             file->setValue(kSection, kKeys[i], QString::number(numbers[i]));
-        if (file->toBytes() == before && QFileInfo::exists(iniPath)) return true;
-        const QString folder = QFileInfo(iniPath).absolutePath();
-        if (!QFileInfo::exists(folder)) QDir().mkpath(folder);
-        return file->save(iniPath);
+        return file->saveChanged(iniPath, before);
     } catch (const std::exception&) {
         return false;
     }

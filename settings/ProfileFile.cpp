@@ -4,6 +4,7 @@
 #include "settings/AsciiCase.h"
 #include "settings/IniValue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -199,6 +200,13 @@ QByteArray ProfileFile::toBytes() const {
     }
     bytes += m_tail;
     return bytes;
+}
+
+bool ProfileFile::saveChanged(const QString& path, const QByteArray& before) const {
+    if (toBytes() == before && QFileInfo::exists(path)) return true;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder)) QDir().mkpath(folder);
+    return save(path);
 }
 
 bool ProfileFile::save(const QString& path) const {

@@ -54,6 +54,10 @@ public:
     // owner) is not written, whoever runs the program.
     bool save(const QString& path) const;
 
+    // save() when the bytes differ from before or nothing is at path yet, making the folder
+    // when it is missing; an unchanged file is left untouched, its date too.
+    bool saveChanged(const QString& path, const QByteArray& before) const;
+
 private:
     struct Line {
         enum class Kind { Other, Section, Key };

@@ -3,9 +3,6 @@
 #include "settings/AsciiCase.h"
 #include "settings/ProfileFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <exception>
 #include <optional>
 
@@ -94,10 +91,7 @@ bool saveWindowSettings(const FormValues& values, const QString& iniPath) {
         if (values.options.excludedFolders != defaultExcludedFolders() ||
             !file->value(kOptionSection, kExcludedFoldersKey).isEmpty())
             file->setValue(kOptionSection, kExcludedFoldersKey, excluded);
-        if (file->toBytes() == before && QFileInfo::exists(iniPath)) return true;
-        const QString folder = QFileInfo(iniPath).absolutePath();
-        if (!QFileInfo::exists(folder)) QDir().mkpath(folder);
-        return file->save(iniPath);
+        return file->saveChanged(iniPath, before);
     } catch (const std::exception&) {
         return false;
     }
