@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -608,10 +609,13 @@ TEST_F(BatchCommandTest, AnInterruptedRunSaysSoAndEndsByItsSignal) {
         const int done = renamed();
         EXPECT_LT(done, kFiles);
         EXPECT_FALSE(err.contains(u"リネーム完了！"_s)) << err.toStdString();
-        EXPECT_TRUE(err.startsWith(
-            u"brindle-batch: リネームを中止しました（未処理 %1 件）。"_s.arg(kFiles - done)))
+        // Counts with thousands separators, as every closing message writes them.
+        const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+        EXPECT_TRUE(err.startsWith(u"brindle-batch: リネームを中止しました（未処理 %1 件）。"_s.arg(
+            japanese.toString(kFiles - done))))
             << err.toStdString();
-        EXPECT_TRUE(err.contains(u"完了 %1 件、失敗 0 件、スキップ 0 件"_s.arg(done)))
+        EXPECT_TRUE(
+            err.contains(u"完了 %1 件、失敗 0 件、スキップ 0 件"_s.arg(japanese.toString(done))))
             << err.toStdString();
 
         const Result undone = batch({u"--undo"_s});
