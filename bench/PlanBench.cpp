@@ -2,7 +2,8 @@
 // and the destination) and planning, against a bare listing with one stat per file, side by
 // side in one process; then recomposing every target after an option change, per file; then
 // the same count of files in a tree of folders of twenty, walked and planned as サブフォルダも
-// 含める does, against the flat folder's plan, and the heap that each listing and plan holds.
+// 含める does, against the flat folder's plan and against a bare walk of the tree, and the heap
+// that each listing and plan holds.
 //
 //   brindle_plan_bench [--smoke] [--files N]... [--repeat R] [--root DIR]...
 
@@ -60,6 +61,32 @@ size_t bareListing(const std::string& folder) {
     return names.size();
 }
 
+// The same over a tree: each folder opened relative to its parent, one stat per entry, the
+// sub-folders entered after the files. What a tree costs the file system beside one folder.
+size_t bareWalk(int folderFd) {
+    DIR* dir = ::fdopendir(folderFd);
+    if (dir == nullptr) {
+        ::close(folderFd);
+        return 0;
+    }
+    std::vector<std::string> names;
+    std::vector<std::string> folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry->d_name, &st, 0) != 0) continue;
+        if (S_ISREG(st.st_mode))
+            names.emplace_back(entry->d_name);
+        else if (S_ISDIR(st.st_mode))
+            folders.emplace_back(entry->d_name);
+    }
+    size_t count = names.size();
+    for (const std::string& folder : folders)
+        count += bareWalk(::openat(folderFd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ::closedir(dir);
+    return count;
+}
+
 NameOptions options(const QString& head) {
     NameOptions o;
     o.Mode = NameMode::Dummy;
@@ -85,7 +112,8 @@ void measure(const QString& root, int files, int repeat) {
     bench::makeDatedTree(tree, files, "photo", "jpg");
     const int folders = std::max(1, files / bench::kFilesPerTreeFolder);
 
-    std::vector<double> bare, planned, recomposed, treePlanned;
+    std::vector<double> bare, planned, recomposed, bareTree, treePlanned;
+    const std::string treeBytes = QFile::encodeName(tree).toStdString();
     QList<ListedFile> listing;
     DestinationState state;
     for (int i = 0; i < repeat; ++i) {
@@ -107,6 +135,8 @@ void measure(const QString& root, int files, int repeat) {
             timePlan();
             timeBare();
         }
+        bareTree.push_back(bench::seconds(
+            [&] { bareWalk(::open(treeBytes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); }));
         treePlanned.push_back(bench::seconds([&] {
             const QList<ListedFile> walked =
                 gatherTree(fileSystem, tree, formats, {}, nullptr, nullptr);
@@ -132,6 +162,7 @@ void measure(const QString& root, int files, int repeat) {
     const double b = bench::median(bare);
     const double p = bench::median(planned);
     const double r = bench::median(recomposed);
+    const double bt = bench::median(bareTree);
     const double t = bench::median(treePlanned);
     std::printf("%s, %d files\n", QFile::encodeName(root).constData(), files);
     std::printf("  bare listing, one stat per file  %8.1f ms %6.2f us/file\n", b * 1e3,
@@ -141,9 +172,13 @@ void measure(const QString& root, int files, int repeat) {
     std::printf("  plan again after an option change%8.1f ms %6.2f us/file\n", r * 1e3,
                 r * 1e6 / files);
     std::printf(
+        "  bare walk of a tree, %5d folders%8.1f ms %6.2f us/file   ratio to the bare "
+        "listing %.2f\n",
+        folders, bt * 1e3, bt * 1e6 / files, bt / b);
+    std::printf(
         "  walk and plan a tree, %5d folders%7.1f ms %6.2f us/file   ratio to the flat "
-        "plan %.2f\n",
-        folders, t * 1e3, t * 1e6 / files, t / p);
+        "plan %.2f, to the bare walk %.2f\n",
+        folders, t * 1e3, t * 1e6 / files, t / p, t / bt);
     std::printf(
         "  memory held by the listing and plan: flat %.0f, tree %.0f bytes/file   ratio %.2f\n",
         flatHeld, treeHeld, treeHeld / flatHeld);
