@@ -9,29 +9,33 @@ namespace {
 
 class VerboseJournal : public RunJournal {
 public:
-    VerboseJournal(std::unique_ptr<RunJournal> journal,
+    VerboseJournal(std::unique_ptr<RunJournal> journal, const QString& topFolder,
                    const QHash<QString, QString>& sourceOfTarget)
-        : m_journal(std::move(journal)), m_sourceOfTarget(sourceOfTarget) {}
+        : m_journal(std::move(journal)),
+          m_topFolder(withFolderSeparator(topFolder)),
+          m_sourceOfTarget(sourceOfTarget) {}
     ~VerboseJournal() override { writeTaken(); }
 
     bool willCreate(const QString& folder, const QString& name,
                     const QByteArray& content) override {
         return announce(m_journal->willCreate(folder, name, content), folder,
-                        m_sourceOfTarget.value(folder + name), name, "created");
+                        m_sourceOfTarget.value(folder + name), below(folder) + name, "created");
     }
     bool willReplace(const QString& folder, const QString& name, const QString& temporaryName,
                      std::optional<qint64> oldModified, const QByteArray& oldContent,
                      const QByteArray& content) override {
         return announce(
             m_journal->willReplace(folder, name, temporaryName, oldModified, oldContent, content),
-            folder, m_sourceOfTarget.value(folder + name), name, "replaced");
+            folder, m_sourceOfTarget.value(folder + name), below(folder) + name, "replaced");
     }
     bool didNotHappen(const QString& folder, const QString& name) override {
-        if (m_step && m_step->folder == folder && m_step->target == name) m_step.reset();
+        if (m_step && m_step->folder == folder && m_step->target == below(folder) + name)
+            m_step.reset();
         return m_journal->didNotHappen(folder, name);
     }
     bool willRename(const QString& folder, const QString& from, const QString& to) override {
-        return announce(m_journal->willRename(folder, from, to), folder, from, to, "renamed");
+        return announce(m_journal->willRename(folder, from, to), folder, below(folder) + from,
+                        below(folder) + to, "renamed");
     }
     bool willMakeFolder(const QString& folder, const QString& name) override {
         return m_journal->willMakeFolder(folder, name);
@@ -44,6 +48,11 @@ public:
     }
 
 private:
+    // The path of a step's folder below the run's top folder, as the dry run names files.
+    QString below(const QString& folder) const {
+        return folder.startsWith(m_topFolder) ? folder.sliced(m_topFolder.size()) : QString();
+    }
+
     struct Step {
         QString folder;
         QString source;
@@ -67,6 +76,7 @@ private:
     }
 
     std::unique_ptr<RunJournal> m_journal;
+    const QString m_topFolder;  // where the run's steps go, with its separator at the end
     const QHash<QString, QString>& m_sourceOfTarget;
     std::optional<Step> m_step;
 };
@@ -93,5 +103,6 @@ std::unique_ptr<RunJournal> VerboseJournals::begin(NameMode mode, const QString&
     std::unique_ptr<RunJournal> journal =
         m_journals.begin(mode, sourceFolder, destinationFolder, error);
     if (!journal) return nullptr;
-    return std::make_unique<VerboseJournal>(std::move(journal), m_sourceOfTarget);
+    return std::make_unique<VerboseJournal>(std::move(journal), destinationFolder,
+                                            m_sourceOfTarget);
 }

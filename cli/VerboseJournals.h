@@ -7,7 +7,8 @@
 #include <QHash>
 
 // The journals of a --verbose run: each step that was taken also gives a line on standard
-// output, "source TAB target TAB created|replaced|renamed", escaped as the dry run's lines.
+// output, "source TAB target TAB created|replaced|renamed", each named by its path below the
+// run's folder and escaped as the dry run's lines are.
 // The run takes its steps one by one, announcing each before it and withdrawing it when it
 // fails, so a step counts as taken once the next one is announced or the run is over.
 class VerboseJournals : public RunJournals {

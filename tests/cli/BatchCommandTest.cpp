@@ -800,4 +800,25 @@ TEST_F(BatchCommandTest, ARecursiveDryRunListsTheTreeByPath) {
     EXPECT_TRUE(destination.entries().isEmpty());
 }
 
+// --verbose names the files of a tree by their paths, as the dry run does, in both modes.
+TEST_F(BatchCommandTest, VerboseNamesTheFilesOfATreeByPath) {
+    writeSettings(withHead(u"H"_s));
+    for (const char* path : {"a.doc", "x/a.doc", "x/y/b.doc"}) {
+        QDir().mkpath(QFileInfo(source.filePath(QString::fromLatin1(path))).path());
+        source.addFile(QString::fromLatin1(path));
+    }
+    const Result dummies = batch({u"-v"_s, u"--recursive"_s, u"--source"_s, source.path(),
+                                  u"--destination"_s, destination.path()});
+    EXPECT_EQ(dummies.status, 0) << dummies.err.toStdString();
+    EXPECT_EQ(dummies.out,
+              "a.doc\tH_a.txt\tcreated\nx/a.doc\tx/H_a.txt\tcreated\n"
+              "x/y/b.doc\tx/y/H_b.txt\tcreated\n");
+    const Result renames =
+        batch({u"-v"_s, u"--recursive"_s, u"--source"_s, source.path(), u"--mode"_s, u"rename"_s});
+    EXPECT_EQ(renames.status, 0) << renames.err.toStdString();
+    EXPECT_EQ(renames.out,
+              "a.doc\tH_a.doc\trenamed\nx/a.doc\tx/H_a.doc\trenamed\n"
+              "x/y/b.doc\tx/y/H_b.doc\trenamed\n");
+}
+
 }  // namespace
