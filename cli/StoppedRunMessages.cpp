@@ -12,10 +12,10 @@ MessageAnswer StoppedRunMessages::show(const MessageRequest& request) {
     // A run with problems already gives its counts and the files after its headline; one
     // without any gives only its headline.
     const qsizetype body = request.text.indexOf(u"\n\n");
-    const QString rest =
-        request.icon != MessageIcon::Information && body >= 0
-            ? request.text.mid(body)
-            : QStringLiteral("\n\n完了 %1 件、失敗 0 件、スキップ 0 件").arg(countText(reached.processed));
+    const QString rest = request.icon != MessageIcon::Information && body >= 0
+                             ? request.text.mid(body)
+                             : QStringLiteral("\n\n完了 %1 件、失敗 0 件、スキップ 0 件")
+                                   .arg(countText(reached.processed));
     return m_messages.show(
         {headline + rest, MessageButtons::Ok, MessageIcon::Warning, request.title});
 }
