@@ -596,7 +596,11 @@ TEST_F(BatchCommandTest, AnInterruptedRunSaysSoAndEndsByItsSignal) {
             errorFile, state.path());
         ASSERT_GT(pid, 0);
         int status = 0;
-        while (renamed() < 1000 && ::waitpid(pid, &status, WNOHANG) == 0) QThread::msleep(5);
+        // The run takes the files in name order: once the first has its new name, it has
+        // begun. Listing the folder to tell would take longer than a quick run.
+        const QString firstRenamed = source.filePath(u"R_f00000.doc"_s);
+        while (!QFileInfo::exists(firstRenamed) && ::waitpid(pid, &status, WNOHANG) == 0)
+            QThread::msleep(1);
         ASSERT_LT(renamed(), kFiles) << "the run ended before it could be interrupted";
         ::kill(pid, signalNumber);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -751,7 +755,11 @@ TEST_F(BatchCommandTest, AnInterruptedUndoSaysSoAndEndsByItsSignal) {
     const pid_t pid = spawnBatch({u"--undo"_s}, errorFile, state.path());
     ASSERT_GT(pid, 0);
     int status = 0;
-    while (renamed() > kFiles - 1000 && ::waitpid(pid, &status, WNOHANG) == 0) QThread::msleep(5);
+    // The undo takes the newest step first: once the last file renamed has its name back, it
+    // has just begun. Listing the folder to tell would take longer than a quick undo.
+    const QString firstUndone = source.filePath(u"f%1.doc"_s.arg(kFiles - 1));
+    while (!QFileInfo::exists(firstUndone) && ::waitpid(pid, &status, WNOHANG) == 0)
+        QThread::msleep(1);
     ASSERT_GT(renamed(), 0) << "the undo ended before it could be interrupted";
     ::kill(pid, SIGINT);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
