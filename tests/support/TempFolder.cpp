@@ -7,13 +7,44 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// Removes path and, for a folder, everything in it, by bytes and without following links; a
+// folder is made writable first, so that what a test locked can go too.
+void removeTree(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        ::unlink(path.constData());
+        return;
+    }
+    ::chmod(path.constData(), 0700);
+    if (DIR* dir = ::opendir(path.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            removeTree(path + '/' + entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(path.constData());
+}
+
+}  // namespace
+
 TempFolder::TempFolder() : m_path(m_dir.path()) {
     if (!m_dir.isValid()) ADD_FAILURE() << "cannot create a temporary folder";
+    m_dir.setAutoRemove(false);
+}
+
+TempFolder::~TempFolder() {
+    if (m_dir.isValid()) removeTree(QFile::encodeName(m_path));
 }
 
 QString TempFolder::filePath(const QString& name) const {

@@ -5,10 +5,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh folder that is removed with everything in it when the test ends.
+// A fresh folder that is removed with everything in it when the test ends: names that are
+// not UTF-8 and folders a test made read-only too, which QTemporaryDir leaves behind.
 class TempFolder {
 public:
     TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     const QString& path() const { return m_path; }
     QString filePath(const QString& name) const;
