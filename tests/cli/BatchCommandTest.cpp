@@ -379,11 +379,11 @@ TEST_F(BatchCommandTest, AKilledRunIsUndoneExactly) {
     child.start(QStringLiteral(BRINDLE_BATCH_PATH), {u"--settings"_s, settings, u"--source"_s,
                                                      source.path(), u"--mode"_s, u"rename"_s});
     ASSERT_TRUE(child.waitForStarted());
+    // Somewhere after the first thousand files, at no fixed point: the run takes them in name
+    // order, so one file's new name tells how far it is, sooner than a listing of them all.
     const int target = 1000 + int(QRandomGenerator::global()->bounded(kFiles / 2));
-    const auto renamed = [&] {
-        return int(QDir(source.path()).entryList({u"R_*"_s}, QDir::Files).size());
-    };
-    while (child.state() == QProcess::Running && renamed() < target) QThread::msleep(5);
+    const QString reached = source.filePath(u"R_f%1.doc"_s.arg(target, 5, 10, QLatin1Char('0')));
+    while (child.state() == QProcess::Running && !QFileInfo::exists(reached)) QThread::msleep(1);
     ASSERT_EQ(child.state(), QProcess::Running) << "the run ended before it could be killed";
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished());

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -306,14 +307,18 @@ TEST_P(KilledRunTest, UndoAfterAKilledRunRestoresExactlyWhatWasDone) {
                 {rename ? QStringLiteral("rename") : QStringLiteral("dummy"), source.path(),
                  destination.path(), journalFolder.path()});
     ASSERT_TRUE(child.waitForStarted());
-    // Somewhere after the first thousand steps, at no fixed point.
+    // Somewhere after the first thousand steps, at no fixed point: the run takes the files in
+    // name order, so one file's new name tells how far it is, sooner than a listing of them all.
     const int target = 1000 + int(QRandomGenerator::global()->bounded(kFiles / 2));
+    const QString number = QStringLiteral("%1").arg(target, 5, 10, QLatin1Char('0'));
+    const QString reached = rename ? source.filePath(QStringLiteral("R_f%1.doc").arg(number))
+                                   : destination.filePath(QStringLiteral("f%1.txt").arg(number));
     const auto changed = [&] {
         const QDir dir(watched);
         return rename ? int(dir.entryList({QStringLiteral("R_*")}, QDir::Files).size())
                       : int(dir.count()) - 2;
     };
-    while (child.state() == QProcess::Running && changed() < target) QThread::msleep(5);
+    while (child.state() == QProcess::Running && !QFileInfo::exists(reached)) QThread::msleep(1);
     ASSERT_EQ(child.state(), QProcess::Running) << "the run ended before it could be killed";
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished());
