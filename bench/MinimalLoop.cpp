@@ -130,53 +130,62 @@ void renameTree(const std::string& folder, const TargetNames& targets) {
              leave);
 }
 
-void writeDummies(const std::string& source, const std::string& destination,
-                  const TargetNames& targets, const std::string& content, MinimalDummies mode) {
+namespace {
+
+// Calls step(destinationFd, name, target, st) for each regular file of source that the table
+// has, the destination held open as the program holds the folders of a run.
+template <typename Step>
+void forEachDummy(const std::string& source, const std::string& destination,
+                  const TargetNames& targets, Step step) {
     DIR* dir = opendir(source.c_str());
     if (dir == nullptr) return;
     const int sourceFd = dirfd(dir);
-    // Held open, as the program holds the folders of a run.
     const int destinationFd = open(destination.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const std::vector<std::string> names = listNames(dir);
     forEachTarget(names, targets, [&](const std::string& name, const std::string& target) {
         struct stat st {};
         if (fstatat(sourceFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
-        switch (mode) {
-            case MinimalDummies::Create:
-                writeNew(destinationFd, target.c_str(), content, O_EXCL | O_NOFOLLOW);
-                break;
-            case MinimalDummies::Overwrite:
-                writeNew(destinationFd, target.c_str(), content, O_TRUNC);
-                break;
-            case MinimalDummies::SafeReplace:
-                replaceSafely(destinationFd, target, content);
-                break;
-        }
+        step(destinationFd, name, target, st);
     });
     if (destinationFd >= 0) close(destinationFd);
     closedir(dir);
 }
 
+}  // namespace
+
+void writeDummies(const std::string& source, const std::string& destination,
+                  const TargetNames& targets, const std::string& content, MinimalDummies mode) {
+    forEachDummy(
+        source, destination, targets,
+        [&](int destinationFd, const std::string&, const std::string& target, const struct stat&) {
+            switch (mode) {
+                case MinimalDummies::Create:
+                    writeNew(destinationFd, target.c_str(), content, O_EXCL | O_NOFOLLOW);
+                    break;
+                case MinimalDummies::Overwrite:
+                    writeNew(destinationFd, target.c_str(), content, O_TRUNC);
+                    break;
+                case MinimalDummies::SafeReplace:
+                    replaceSafely(destinationFd, target, content);
+                    break;
+            }
+        });
+}
+
 void writeFieldDummies(const std::string& source, const std::string& destination,
                        const TargetNames& targets) {
-    DIR* dir = opendir(source.c_str());
-    if (dir == nullptr) return;
-    const int sourceFd = dirfd(dir);
-    const int destinationFd = open(destination.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const std::vector<std::string> names = listNames(dir);
-    forEachTarget(names, targets, [&](const std::string& name, const std::string& target) {
-        struct stat st {};
-        if (fstatat(sourceFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
-        std::tm local{};
-        localtime_r(&st.st_mtim.tv_sec, &local);
-        char fields[64];
-        const size_t length = std::strftime(fields, sizeof fields, "%Y-%m-%d %H:%M:%S\r\n", &local);
-        const std::string content =
-            name + '\t' + std::to_string(st.st_size) + '\t' + std::string(fields, length);
-        writeNew(destinationFd, target.c_str(), content, O_EXCL | O_NOFOLLOW);
-    });
-    if (destinationFd >= 0) close(destinationFd);
-    closedir(dir);
+    forEachDummy(source, destination, targets,
+                 [](int destinationFd, const std::string& name, const std::string& target,
+                    const struct stat& st) {
+                     std::tm local{};
+                     localtime_r(&st.st_mtim.tv_sec, &local);
+                     char fields[64];
+                     const size_t length =
+                         std::strftime(fields, sizeof fields, "%Y-%m-%d %H:%M:%S\r\n", &local);
+                     const std::string content = name + '\t' + std::to_string(st.st_size) + '\t' +
+                                                 std::string(fields, length);
+                     writeNew(destinationFd, target.c_str(), content, O_EXCL | O_NOFOLLOW);
+                 });
 }
 
 void renameAll(const std::string& folder, const TargetNames& targets) {
