@@ -30,6 +30,16 @@ protected:
         QTest::mouseClick(ui.Command1, Qt::LeftButton);
         harness.window.reset();
     }
+    // A window started again, which renames the source folder's files with the head "R".
+    Form1& renameWithHead() {
+        Form1& w = harness.start();
+        const Form1Controls ui(w);
+        ui.Option2->setSelected(true);
+        ui.Check1->setState(1);
+        ui.Text4->setText(QStringLiteral("R"));
+        QTest::mouseClick(ui.Command1, Qt::LeftButton);
+        return w;
+    }
     Form1Harness harness;
     TempFolder source;
     TempFolder destination;
@@ -74,12 +84,8 @@ TEST_F(Form1Undo, TheHistoryWindowUndoesTheChosenRunsNewestFirst) {
     source.addFile(QStringLiteral("a.doc"));
     runOnceAndClose();
     // The second run renames the file the first one made a dummy of.
-    Form1& w = harness.start();
+    Form1& w = renameWithHead();
     const Form1Controls ui(w);
-    ui.Option2->setSelected(true);
-    ui.Check1->setState(1);
-    ui.Text4->setText(QStringLiteral("R"));
-    QTest::mouseClick(ui.Command1, Qt::LeftButton);
     ASSERT_EQ(source.entries(), QStringList{QStringLiteral("R_a.doc")});
 
     ui.mnuHistory->trigger();
@@ -143,12 +149,8 @@ TEST_F(Form1Undo, TheHistoryShowsTheFilesOfTheChosenRun) {
     source.addFile(QStringLiteral("b.doc"));
     destination.addFile(QStringLiteral("b.txt"), "the user's own");
     runOnceAndClose();
-    Form1& w = harness.start();
+    Form1& w = renameWithHead();
     const Form1Controls ui(w);
-    ui.Option2->setSelected(true);
-    ui.Check1->setState(1);
-    ui.Text4->setText(QStringLiteral("R"));
-    QTest::mouseClick(ui.Command1, Qt::LeftButton);
 
     ui.mnuHistory->trigger();
     auto* history = w.findChild<HistoryWindow*>();
