@@ -192,6 +192,39 @@ TEST(PosixFileSystem, CreateFileWritesANewFileAndNeverReplaces) {
     EXPECT_EQ(folder.entries(), QStringList{u"dummy.txt"_s});
 }
 
+// A file is read whole in pieces through a link as well; a pipe or a folder at the name is
+// refused at once, without waiting for a writer.
+TEST(PosixFileSystem, ReadingInPiecesTakesRegularFilesOnly) {
+    TempFolder folder;
+    const QByteArray content(3 * 1024 * 1024 + 7, 'x');
+    const QString file = folder.addFile(u"big.bin"_s, content);
+    ASSERT_TRUE(QFile::link(file, folder.filePath(u"link"_s)));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"folder"_s));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(u"pipe"_s)).constData(), 0666), 0);
+    PosixFileSystem fs;
+    for (const QString& name : {u"big.bin"_s, u"link"_s}) {
+        QByteArray read;
+        EXPECT_EQ(fs.readInChunks(folder.filePath(name),
+                                  [&](QByteArrayView chunk) {
+                                      read += chunk;
+                                      return true;
+                                  }),
+                  FileError::None);
+        EXPECT_EQ(read, content) << name.toStdString();
+    }
+    for (const QString& name : {u"pipe"_s, u"folder"_s}) {
+        bool called = false;
+        EXPECT_NE(fs.readInChunks(folder.filePath(name),
+                                  [&](QByteArrayView) {
+                                      called = true;
+                                      return true;
+                                  }),
+                  FileError::None)
+            << name.toStdString();
+        EXPECT_FALSE(called);
+    }
+}
+
 // Whatever stands at the name is left as it was, and nothing blocks on a pipe.
 TEST(PosixFileSystem, CreateAndReplaceLeaveWhatIsNoRegularFileAlone) {
     TempFolder outside;
