@@ -1,10 +1,12 @@
 // Times what a user runs: the real main window (offscreen), set up through its own controls,
 // its Create button pressed, with a no-op and with the real progress windows, against the
-// minimal loop, rotating the three in one process. Prints for each case the medians, the cost
-// per file and the ratios to the loop, with the processor time split into user space and
-// kernel, and beside them the time of the run's required yields alone (one per two files), the
-// part of the program's time that the event rule takes. The files' dates spread over ten
-// years, as on a disc.
+// minimal loop, rotating them in one process. Prints for each case the medians, the cost per
+// file and the ratios to the loop, with the processor time split into user space and kernel,
+// and beside them the time of the run's required yields alone (one per two files), the part
+// of the program's time that the event rule takes. A second loop looks at every file before
+// it starts, as a run that plans must: the ratios to it ("planning") leave out the price of
+// deciding the whole batch first, which the file system sets, and show the program's own.
+// The files' dates spread over ten years, as on a disc.
 //
 //   brindle_bench [--smoke] [--files N]... [--repeat R] [--root DIR]... [--case KEY]...
 //
@@ -186,9 +188,10 @@ int filesIn(const QString& folder, const QString& pattern) {
 }
 
 // One timed job of either side, in a scratch folder prepared outside the timing. engine is
-// null for the minimal loop, which takes its names from the plan of planner's window.
+// null for the minimal loop, which takes its names from the plan of planner's window, and
+// with lookFirst looks at every file of the folder it works on before it begins.
 bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& scratch,
-                       const QString& source, int files) {
+                       const QString& source, int files, bool lookFirst) {
     const QString destination = scratch + QStringLiteral("/out");
     QDir(scratch).removeRecursively();
     QDir().mkpath(destination);
@@ -223,6 +226,7 @@ bench::Timing timeOnce(Case c, Engine* engine, Engine& planner, const QString& s
     // A user's window has painted what they set before they press Create.
     if (engine != nullptr) QCoreApplication::processEvents();
     const auto job = [&] {
+        if (lookFirst) minimal_loop::lookAtEveryFile(QFile::encodeName(folder).toStdString());
         if (engine != nullptr)
             Form1Controls(engine->window).Command1->click();
         else if (c == Case::Rename)
@@ -264,11 +268,12 @@ bench::Timing timeYields(Engine& engine, int files) {
 }
 
 struct Side {
-    explicit Side(const char* name, Engine* engine = nullptr, bool yieldsOnly = false)
-        : name(name), engine(engine), yieldsOnly(yieldsOnly) {}
+    enum Kind { Loop, PlanningLoop, Program, YieldsOnly };
+    explicit Side(const char* name, Kind kind, Engine* engine = nullptr)
+        : name(name), kind(kind), engine(engine) {}
     const char* name;
-    Engine* engine;  // null: the minimal loop
-    bool yieldsOnly;
+    Kind kind;
+    Engine* engine;  // null for the loops
     std::vector<double> wall;
     std::vector<double> user;
     std::vector<double> system;
@@ -283,24 +288,28 @@ void measure(const QString& root, int files, int repeat, const std::vector<CaseT
     if (std::any_of(cases.begin(), cases.end(), [](const CaseText& t) { return isTree(t.c); }))
         bench::makeDatedTree(tree, files, "file", "doc");
     for (const auto& [c, key, name] : cases) {
-        std::vector<Side> sides{Side("loop"), Side("window, no-op progress", &withoutWindow),
-                                Side("window, real progress", &withWindow),
-                                Side("the yields alone", &withoutWindow, true)};
+        std::vector<Side> sides{Side("loop", Side::Loop),
+                                Side("loop, planning first", Side::PlanningLoop),
+                                Side("window, no-op progress", Side::Program, &withoutWindow),
+                                Side("window, real progress", Side::Program, &withWindow),
+                                Side("the yields alone", Side::YieldsOnly, &withoutWindow)};
         for (int i = 0; i < repeat; ++i) {
             // Rotate which side goes first so that none profits from a warm cache.
             for (size_t k = 0; k < sides.size(); ++k) {
                 Side& side = sides[(size_t(i) + k) % sides.size()];
-                const bench::Timing t = side.yieldsOnly
+                const bench::Timing t = side.kind == Side::YieldsOnly
                                             ? timeYields(*side.engine, files)
                                             : timeOnce(c, side.engine, withoutWindow,
                                                        work.path() + QStringLiteral("/scratch"),
-                                                       isTree(c) ? tree : source, files);
+                                                       isTree(c) ? tree : source, files,
+                                                       side.kind == Side::PlanningLoop);
                 side.wall.push_back(t.wall);
                 side.user.push_back(t.user);
                 side.system.push_back(t.system);
             }
         }
         const double loop = bench::median(sides[0].wall);
+        const double planningLoop = bench::median(sides[1].wall);
         // The fastest runs, the least disturbed by whatever else the machine does.
         const auto best = [](const Side& side) {
             return *std::min_element(side.wall.begin(), side.wall.end());
@@ -309,9 +318,10 @@ void measure(const QString& root, int files, int repeat, const std::vector<CaseT
         for (const Side& side : sides) {
             const double wall = bench::median(side.wall);
             std::printf(
-                "  %-24s %9.1f ms %7.1f us/file   ratio to loop %.2f (best %.2f)"
-                "   (user %.1f, kernel %.1f us/file)\n",
+                "  %-24s %9.1f ms %7.1f us/file   ratio to loop %.2f (best %.2f), planning %.2f"
+                " (best %.2f)   (user %.1f, kernel %.1f us/file)\n",
                 side.name, wall * 1e3, wall * 1e6 / files, wall / loop, best(side) / best(sides[0]),
+                wall / planningLoop, best(side) / best(sides[1]),
                 bench::median(side.user) * 1e6 / files, bench::median(side.system) * 1e6 / files);
         }
         std::fflush(stdout);

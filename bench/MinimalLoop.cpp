@@ -119,6 +119,14 @@ void writeTreeDummies(const std::string& source, const std::string& destination,
     leave();
 }
 
+void lookAtEveryFile(const std::string& folder) {
+    auto onFile = [](int, const std::string&, const std::string&) {};
+    auto enter = [](const std::string&) {};
+    auto leave = [] {};
+    walkTree(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), std::string(), onFile, enter,
+             leave);
+}
+
 void renameTree(const std::string& folder, const TargetNames& targets) {
     auto onFile = [&](int fd, const std::string& name, const std::string& path) {
         if (const std::string* target = targetOf(targets, path))

@@ -37,4 +37,10 @@ void writeTreeDummies(const std::string& source, const std::string& destination,
                       const TargetNames& targets, const std::string& content);
 void renameTree(const std::string& folder, const TargetNames& targets);
 
+// What a tool that decides the whole batch before it acts does first: reads the folder and
+// every folder below it, as the walks above do, and looks at each file once. Run before one
+// of the loops above, it gives the plainest planning run: the program's system calls, in
+// its order, with none of its work in user space.
+void lookAtEveryFile(const std::string& folder);
+
 }  // namespace minimal_loop
