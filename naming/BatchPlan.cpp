@@ -481,8 +481,12 @@ public:
 
     DestinationState stateOf(const QString& folder) {
         if (folder.isEmpty()) return m_top;
-        if (!isMissing(folder) && m_files.folderIdentity(m_top.folder + folder))
-            return readDestination(m_files, m_top.folder + folder, m_top.sourceFolder + folder);
+        if (!isMissing(folder)) {
+            const QString path = m_top.folder + folder;
+            if (std::optional<DestinationState> state = destinationFrom(
+                    m_files, m_files.lookAtFolder(path), path, m_top.sourceFolder + folder))
+                return std::move(*state);
+        }
         // Missing, the run makes it, empty and on the same file system as the top: a new
         // catalogue looks at nothing more.
         noteMissing(folder);

@@ -2,17 +2,29 @@
 
 DestinationState readDestination(FileSystem& files, const QString& folder,
                                  const QString& sourceFolder) {
+    const QString path = withFolderSeparator(folder);
+    if (std::optional<DestinationState> state =
+            destinationFrom(files, files.lookAtFolder(path), path, sourceFolder))
+        return std::move(*state);
+    DestinationState missing;
+    missing.sourceFolder = withFolderSeparator(sourceFolder);
+    missing.folder = path;
+    return missing;
+}
+
+std::optional<DestinationState> destinationFrom(FileSystem& files, FolderLook look,
+                                                const QString& folder,
+                                                const QString& sourceFolder) {
+    if (!look.identity) return std::nullopt;
     DestinationState state;
     state.sourceFolder = withFolderSeparator(sourceFolder);
     state.folder = withFolderSeparator(folder);
-    const std::optional<FolderIdentity> identity = files.folderIdentity(state.folder);
     // A rename reads the source folder itself: the same path needs no second look.
-    state.isSource = identity && (state.folder == state.sourceFolder ||
-                                  identity == files.folderIdentity(state.sourceFolder));
-    const QStringList names = files.entryNames(state.folder);
-    state.names.reserve(names.size());
-    for (const QString& name : names) state.names.add(name);
-    state.foldsNames = identity && files.foldsNames(state.folder);
-    state.maxNameBytes = files.maxNameBytes(state.folder).value_or(state.maxNameBytes);
+    state.isSource = state.folder == state.sourceFolder ||
+                     look.identity == files.folderIdentity(state.sourceFolder);
+    state.names.reserve(look.names.size());
+    for (const QString& name : look.names) state.names.add(name);
+    state.foldsNames = look.foldsNames;
+    state.maxNameBytes = look.maxNameBytes.value_or(state.maxNameBytes);
     return state;
 }

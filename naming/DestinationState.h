@@ -24,3 +24,7 @@ struct DestinationState {
 // itself. A folder that cannot be read has no names.
 DestinationState readDestination(FileSystem& files, const QString& folder,
                                  const QString& sourceFolder);
+
+// The same from what was seen of folder: none when no folder is there.
+std::optional<DestinationState> destinationFrom(FileSystem& files, FolderLook look,
+                                                const QString& folder, const QString& sourceFolder);

@@ -74,6 +74,14 @@ struct FolderIdentity {
     friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
 };
 
+// What a plan needs to know of a folder that names go into.
+struct FolderLook {
+    std::optional<FolderIdentity> identity;  // none: no folder there
+    QStringList names;                       // as entryNames() gives them
+    bool foldsNames = false;                 // as foldsNames() tells, of a folder there
+    std::optional<int> maxNameBytes;         // as maxNameBytes() tells
+};
+
 // A file's path as its folder, with the separator at its end, and its name: most callers hold
 // the two apart, and a run that reaches thousands of names in one folder need not join and
 // split them again for each. A full path splits at its last separator. It views the texts
@@ -128,6 +136,16 @@ public:
     // Whether the folder's file system takes names that differ only in letter case or
     // Unicode form for one and the same name.
     virtual bool foldsNames(const QString& folder) = 0;
+
+    // The four above at once; an implementation may open the folder once for all of them.
+    virtual FolderLook lookAtFolder(const QString& folder) {
+        FolderLook look;
+        look.identity = folderIdentity(folder);
+        look.names = entryNames(folder);
+        look.foldsNames = look.identity && foldsNames(folder);
+        look.maxNameBytes = maxNameBytes(folder);
+        return look;
+    }
 
     // The label of the volume that holds the folder; none when it has none.
     virtual std::optional<QString> volumeLabel(const QString& folder) = 0;

@@ -9,7 +9,6 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -22,14 +21,9 @@ constexpr unsigned long kFoldingTypes[] = {
     0x7366746e,  // ntfs3
 };
 
-// Entries a probe looks at before it gives up finding a name with a letter.
-constexpr int kProbedEntries = 64;
-
-bool hasFoldingType(int fd) {
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0) return false;
+bool hasFoldingType(unsigned long fsType) {
     for (const unsigned long type : kFoldingTypes)
-        if ((static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul) == type) return true;
+        if ((fsType & 0xFFFFFFFFul) == type) return true;
     return false;
 }
 
@@ -38,39 +32,52 @@ bool hasCasefoldFlag(int fd) {
     return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0;
 }
 
-// Looks one entry up under its name with the ASCII letter case swapped: found as the same
-// file, the folder folds.
-bool probeFolds(int fd) {
-    FolderEntries entries(fd);
-    FolderEntries::Entry entry;
-    for (int looked = 0; looked < kProbedEntries && entries.next(&entry); ++looked) {
-        std::string swapped(entry.name);
-        bool changed = false;
-        for (char& c : swapped) {
-            if (c >= 'a' && c <= 'z') {
-                c = char(c - 'a' + 'A');
-                changed = true;
-            } else if (c >= 'A' && c <= 'Z') {
-                c = char(c - 'A' + 'a');
-                changed = true;
-            }
-        }
-        if (!changed) continue;
-        struct stat original {};
-        struct stat other {};
-        return ::fstatat(fd, entry.name, &original, AT_SYMLINK_NOFOLLOW) == 0 &&
-               ::fstatat(fd, swapped.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
-               original.st_dev == other.st_dev && original.st_ino == other.st_ino;
+// Looks entry up under its name with the ASCII letter case swapped: found as the same file,
+// the folder folds.
+bool probeFolds(int fd, const char* entry) {
+    std::string swapped(entry);
+    for (char& c : swapped) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     }
-    return false;
+    struct stat original {};
+    struct stat other {};
+    return ::fstatat(fd, entry, &original, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(fd, swapped.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+           original.st_dev == other.st_dev && original.st_ino == other.st_ino;
 }
 
 }  // namespace
 
+bool canProbeWith(const char* name) {
+    for (const char* c = name; *c != 0; ++c)
+        if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z')) return true;
+    return false;
+}
+
+bool foldsNamesAt(int folderFd, unsigned long fsType, const char* entry) {
+    return hasFoldingType(fsType) || hasCasefoldFlag(folderFd) ||
+           (entry != nullptr && probeFolds(folderFd, entry));
+}
+
 bool foldsNames(const QByteArray& path) {
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool folds = hasFoldingType(fd) || hasCasefoldFlag(fd) || probeFolds(fd);
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) fs.f_type = 0;
+    std::string entry;
+    FolderEntries entries(fd);
+    FolderEntries::Entry read;
+    for (int looked = 0; looked < kProbedEntries && entries.next(&read); ++looked) {
+        if (canProbeWith(read.name)) {
+            entry = read.name;
+            break;
+        }
+    }
+    const bool folds = foldsNamesAt(fd, static_cast<unsigned long>(fs.f_type),
+                                    entry.empty() ? nullptr : entry.c_str());
     ::close(fd);
     return folds;
 }

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -230,6 +232,37 @@ std::optional<int> PosixFileSystem::maxNameBytes(const QString& folder) {
 
 bool PosixFileSystem::foldsNames(const QString& folder) {
     return ::foldsNames(filenametext::toBytes(folder));
+}
+
+FolderLook PosixFileSystem::lookAtFolder(const QString& folder) {
+    const int fd =
+        ::open(filenametext::toBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that can be passed through but not read, or none at all, is looked at piece by
+    // piece, each piece saying what it can.
+    if (fd < 0) return FileSystem::lookAtFolder(folder);
+    FolderLook look;
+    struct stat st {};
+    struct statfs fs {};
+    if (::fstat(fd, &st) == 0)
+        look.identity = FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+    if (::fstatfs(fd, &fs) != 0)
+        fs.f_type = 0;
+    else if (fs.f_namelen > 0)
+        look.maxNameBytes =
+            int(std::min(long(fs.f_namelen), long(std::numeric_limits<int>::max())));
+    std::string probe;
+    FolderEntries entries(fd);
+    FolderEntries::Entry entry;
+    for (int looked = 0; entries.next(&entry); ++looked) {
+        if (looked < kProbedEntries && probe.empty() && canProbeWith(entry.name))
+            probe = entry.name;
+        if (std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0) continue;
+        look.names.append(filenametext::fromBytes(entry.name));
+    }
+    look.foldsNames = look.identity && foldsNamesAt(fd, static_cast<unsigned long>(fs.f_type),
+                                                    probe.empty() ? nullptr : probe.c_str());
+    ::close(fd);
+    return look;
 }
 
 std::optional<QString> PosixFileSystem::volumeLabel(const QString& folder) {

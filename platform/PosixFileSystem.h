@@ -28,6 +28,7 @@ public:
     std::optional<int> maxNameBytes(const QString& folder) override;
     std::optional<QString> volumeLabel(const QString& folder) override;
     bool foldsNames(const QString& folder) override;
+    FolderLook lookAtFolder(const QString& folder) override;
     std::optional<FileDetails> details(const FilePath& path, FileError* error) override;
     Entry entry(const FilePath& path) override;
     std::optional<QByteArray> readFile(const FilePath& path, qint64 limit,

@@ -501,6 +501,33 @@ TEST(PosixFileSystem, FoldsNamesSaysWhatTheFolderDoesWithLetterCase) {
     EXPECT_FALSE(fs.foldsNames(folder.filePath(u"missing"_s)));
 }
 
+// One look at a folder must tell what the four separate looks tell, of a folder with every
+// kind of entry, of one that may be passed through but not read, and of none at all.
+TEST(PosixFileSystem, LookingAtAFolderTellsWhatEachLookTells) {
+    TempFolder folder;
+    folder.addFile(u"Name.txt"_s, "x");
+    folder.addFile(u".hidden"_s);
+    QDir(folder.path()).mkdir(u"sub"_s);
+    QDir(folder.path()).mkdir(u"closed"_s);
+    QFile::link(folder.filePath(u"Name.txt"_s), folder.filePath(u"link"_s));
+    ::chmod(QFile::encodeName(folder.filePath(u"closed"_s)).constData(), 0311);
+    PosixFileSystem fs;
+    for (const QString& path :
+         QStringList{folder.path(), folder.path() + u'/', folder.filePath(u"sub"_s),
+                     folder.filePath(u"closed"_s), folder.filePath(u"missing"_s)}) {
+        SCOPED_TRACE(path.toStdString());
+        FolderLook look = fs.lookAtFolder(path);
+        QStringList names = fs.entryNames(path);
+        look.names.sort();
+        names.sort();
+        EXPECT_EQ(look.identity, fs.folderIdentity(path));
+        EXPECT_EQ(look.names, names);
+        EXPECT_EQ(look.foldsNames, fs.foldsNames(path));
+        EXPECT_EQ(look.maxNameBytes, fs.maxNameBytes(path));
+    }
+    EXPECT_EQ(fs.lookAtFolder(folder.path()).names.size(), 5);
+}
+
 TEST(FilePath, SplitsAFullPathAtItsLastSeparator) {
     const struct {
         QString path;
