@@ -264,38 +264,36 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
     const BatchPlan& plan = batch.plan;
     const ListedFile& file = batch.listing[row.file];
     const QString& entry = file.name;
-    // Named by its path below the source folder, where it stands in a sub-folder.
-    const QString shown = file.folder.isEmpty() ? entry : file.folder + entry;
+    const ShownName shown{file};
     if (!file.details) {
-        report.addFailed(shown, file.error);
+        report.addFailed(shown.text(), file.error);
         return;
     }
     if (file.text.isNull()) {
-        report.addSkipped(shown, BatchReport::Refusal::UnreadableName);
+        report.addSkipped(shown.text(), BatchReport::Refusal::UnreadableName);
         return;
     }
     if (batch.noDestination) {
-        report.addSkipped(shown, BatchReport::Refusal::NoDestination);
+        report.addSkipped(shown.text(), BatchReport::Refusal::NoDestination);
         return;
     }
-    const QString destination =
-        file.folder.isEmpty() ? plan.destinationFolder : plan.destinationFolder + file.folder;
+    const RowFolders& folders = foldersOf(plan, file.folder);
+    const QString& destination = folders.destination;
     if (!row.runs) {
-        report.addSkipped(shown, plannedRefusal(plan, destination, row, m_services.files));
+        report.addSkipped(shown.text(), plannedRefusal(plan, destination, row, m_services.files));
         return;
     }
-    const QString source =
-        file.folder.isEmpty() ? plan.sourceFolder : plan.sourceFolder + file.folder;
+    const QString& source = folders.source;
     // The file as it is now, against the file the plan was made from.
     FileError error = FileError::None;
     const std::optional<FileDetails> now =
         m_services.files.details(FilePath(source, entry), &error);
     if (!now) {
-        report.addFailed(shown, error, otherText(error));
+        report.addFailed(shown.text(), error, otherText(error));
         return;
     }
     if (!now->regular) {
-        report.addSkipped(shown, BatchReport::Refusal::SourceNotRegular);
+        report.addSkipped(shown.text(), BatchReport::Refusal::SourceNotRegular);
         return;
     }
     const BatchReport::Refusal changed = batch.shownBeforehand
@@ -304,7 +302,7 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
     if (now->length != file.details->length ||
         now->lastModified.date != file.details->lastModified.date ||
         now->lastModified.time != file.details->lastModified.time) {
-        report.addSkipped(shown, changed);
+        report.addSkipped(shown.text(), changed);
         return;
     }
     if (plan.mode == NameMode::Rename) {
@@ -324,7 +322,7 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
             if (bytes && *bytes == *content)
                 report.addDone();
             else
-                report.addSkipped(shown, changed);
+                report.addSkipped(shown.text(), changed);
             return;
         }
         default:
@@ -341,7 +339,7 @@ void BatchRun::runRow(const Batch& batch, const PlanRow& row, BatchReport& repor
 }
 
 std::optional<QByteArray> BatchRun::stubBytes(const Batch& batch, const QString& source,
-                                              const ListedFile& file, const QString& shown,
+                                              const ListedFile& file, const ShownName& shown,
                                               BatchReport& report) {
     if (!batch.content.needsHash()) return batch.content.bytesOf(file);
     // Each piece read is counted and followed by a yield, so that 中止 is heard inside a
@@ -356,11 +354,11 @@ std::optional<QByteArray> BatchRun::stubBytes(const Batch& batch, const QString&
     const std::optional<QByteArray> hash =
         sourceHash(m_services.files, FilePath(source, file.name), read, &error);
     if (hash) return batch.content.bytesOf(file, *hash);
-    if (m_stop == Stop::None) report.addFailed(shown, error, otherText(error));
+    if (m_stop == Stop::None) report.addFailed(shown.text(), error, otherText(error));
     return std::nullopt;
 }
 
-bool BatchRun::makeFolders(const QString& root, const QString& relative, const QString& shown,
+bool BatchRun::makeFolders(const QString& root, const QString& relative, const ShownName& shown,
                            BatchReport& report) {
     if (relative == m_madeFolder && root == m_madeRoot) return true;
     FileSystem& files = m_services.files;
@@ -374,18 +372,18 @@ bool BatchRun::makeFolders(const QString& root, const QString& relative, const Q
         const EntryKind kind = files.entry(FilePath(parent, name)).kind;
         if (kind == EntryKind::Folder) continue;
         if (kind != EntryKind::Missing) {
-            report.addFailed(shown, FileError::NotAFolder);
+            report.addFailed(shown.text(), FileError::NotAFolder);
             return false;
         }
         if (!m_journal->willMakeFolder(parent, name)) {
-            stopUnrecorded(shown, report);
+            stopUnrecorded(shown.text(), report);
             return false;
         }
         if (const FileError error = files.makeFolder(FilePath(parent, name));
             error != FileError::None) {
             const QString why = otherText(error);
             m_journal->didNotHappen(parent, name);
-            report.addFailed(shown, error, why);
+            report.addFailed(shown.text(), error, why);
             return false;
         }
     }
@@ -417,9 +415,9 @@ RunOutcome BatchRun::finish(NameMode mode, ProgressWindow& progress, const Batch
 }
 
 void BatchRun::createDummy(const QString& folder, const QString& name, const QByteArray& content,
-                           const QString& entry, BatchReport& report) {
+                           const ShownName& shown, BatchReport& report) {
     if (!m_journal->willCreate(folder, name, content)) {
-        stopUnrecorded(entry, report);
+        stopUnrecorded(shown.text(), report);
         return;
     }
     const FileError error = m_services.files.createFile(FilePath(folder, name), content);
@@ -431,14 +429,14 @@ void BatchRun::createDummy(const QString& folder, const QString& name, const QBy
     // A name taken after the plan looked is left alone. Undo must not take that file for the
     // dummy, so the failure is recorded before the run goes on.
     if (!m_journal->didNotHappen(folder, name)) {
-        stopUnrecorded(entry, report);
+        stopUnrecorded(shown.text(), report);
         return;
     }
-    report.addFailed(entry, error, why);
+    report.addFailed(shown.text(), error, why);
 }
 
 void BatchRun::replaceWithDummy(const QString& folder, const QString& name,
-                                const QByteArray& content, const QString& entry,
+                                const QByteArray& content, const ShownName& shown,
                                 BatchReport& report) {
     const FilePath path(folder, name);
     // Looked at before anything opens it: opening a device or a pipe can have effects.
@@ -446,28 +444,28 @@ void BatchRun::replaceWithDummy(const QString& folder, const QString& name,
     switch (target.kind) {
         case EntryKind::Missing:
             // Gone since the plan looked: the name is free again.
-            createDummy(folder, name, content, entry, report);
+            createDummy(folder, name, content, shown, report);
             return;
         case EntryKind::Folder:
-            report.addSkipped(entry, BatchReport::Refusal::TargetIsFolder);
+            report.addSkipped(shown.text(), BatchReport::Refusal::TargetIsFolder);
             return;
         case EntryKind::Link:
-            report.addSkipped(entry, BatchReport::Refusal::TargetIsLink);
+            report.addSkipped(shown.text(), BatchReport::Refusal::TargetIsLink);
             return;
         case EntryKind::Special:
-            report.addSkipped(entry, BatchReport::Refusal::TargetIsSpecial);
+            report.addSkipped(shown.text(), BatchReport::Refusal::TargetIsSpecial);
             return;
         case EntryKind::RegularFile:
             break;
     }
     if (target.length > kLargestReplaced) {
-        report.addSkipped(entry, BatchReport::Refusal::TargetTooLarge);
+        report.addSkipped(shown.text(), BatchReport::Refusal::TargetTooLarge);
         return;
     }
     FileError error = FileError::None;
     const std::optional<QByteArray> old = m_services.files.readFile(path, kLargestReplaced, &error);
     if (!old) {
-        report.addFailed(entry, error, otherText(error));
+        report.addFailed(shown.text(), error, otherText(error));
         return;
     }
     // A catalogue made again costs a read, not a rewrite.
@@ -477,18 +475,18 @@ void BatchRun::replaceWithDummy(const QString& folder, const QString& name,
     }
     const QString temporary = m_journal->temporaryName();
     if (!m_journal->willReplace(folder, name, temporary, target.modified, *old, content)) {
-        stopUnrecorded(entry, report);
+        stopUnrecorded(shown.text(), report);
         return;
     }
     error = m_services.files.writeReplacement(path, temporary, content);
     if (error != FileError::None) {
         const QString why = otherText(error);
         m_journal->didNotHappen(folder, name);
-        report.addFailed(entry, error, why);
+        report.addFailed(shown.text(), error, why);
         return;
     }
     // Put in place in groups, after one sync of the journal for the whole group.
-    m_pending.push_back({folder, name, temporary, target, entry});
+    m_pending.push_back({folder, name, temporary, target, shown.text()});
     m_pendingBytes += old->size();
     if (m_pending.size() >= kPendingReplacements || m_pendingBytes >= kPendingBytes)
         putReplacementsInPlace(report);
@@ -524,9 +522,9 @@ void BatchRun::putReplacementsInPlace(BatchReport& report) {
 }
 
 void BatchRun::renameTo(const QString& folder, const QString& entry, const QString& name,
-                        const QString& shown, BatchReport& report) {
+                        const ShownName& shown, BatchReport& report) {
     if (!m_journal->willRename(folder, entry, name)) {
-        stopUnrecorded(shown, report);
+        stopUnrecorded(shown.text(), report);
         return;
     }
     const FileError error =
@@ -537,7 +535,24 @@ void BatchRun::renameTo(const QString& folder, const QString& entry, const QStri
     }
     const QString why = otherText(error);
     m_journal->didNotHappen(folder, name);
-    report.addFailed(shown, error, why);
+    report.addFailed(shown.text(), error, why);
+}
+
+QString BatchRun::ShownName::text() const {
+    return file.folder.isEmpty() ? file.name : file.folder + file.name;
+}
+
+const BatchRun::RowFolders& BatchRun::foldersOf(const BatchPlan& plan, const QString& folder) {
+    RowFolders& cached = m_rowFolders;
+    if (folder != cached.folder || plan.sourceFolder != cached.sourceTop ||
+        plan.destinationFolder != cached.destinationTop) {
+        cached.folder = folder;
+        cached.sourceTop = plan.sourceFolder;
+        cached.destinationTop = plan.destinationFolder;
+        cached.source = plan.sourceFolder + folder;
+        cached.destination = plan.destinationFolder + folder;
+    }
+    return cached;
 }
 
 QString BatchRun::otherText(FileError error) const {

@@ -104,28 +104,43 @@ private:
     // Plans again, from the window's values, the rows of batch from position on.
     void planRest(Batch& batch, qsizetype position, Followed& followed);
     Batch planned(const QList<ListedFile>& listing, const Followed& followed) const;
+    // A file's name as the closing message gives it, its path below the source folder, joined
+    // only when a message names it.
+    struct ShownName {
+        const ListedFile& file;
+        QString text() const;
+    };
+    // The source and destination folders of a row, joined once for the rows of one folder.
+    struct RowFolders {
+        QString folder;
+        QString sourceTop;
+        QString destinationTop;
+        QString source;
+        QString destination;
+    };
+    const RowFolders& foldersOf(const BatchPlan& plan, const QString& folder);
     void runRow(const Batch& batch, const PlanRow& row, BatchReport& report);
     // The bytes of file's stub, reading the file for its hash where the stub holds one; none
     // when the file cannot be read, named in report then, or the run stopped meanwhile.
     std::optional<QByteArray> stubBytes(const Batch& batch, const QString& source,
-                                        const ListedFile& file, const QString& shown,
+                                        const ListedFile& file, const ShownName& shown,
                                         BatchReport& report);
     // Starts the journal, or says why it cannot and gives false.
     bool beginJournal(NameMode mode, const QString& sourceFolder, const QString& destinationFolder);
     // Closes the progress window and shows the closing message, unless the program ends.
     RunOutcome finish(NameMode mode, ProgressWindow& progress, const BatchReport& report);
     void createDummy(const QString& folder, const QString& name, const QByteArray& content,
-                     const QString& entry, BatchReport& report);
+                     const ShownName& shown, BatchReport& report);
     void replaceWithDummy(const QString& folder, const QString& name, const QByteArray& content,
-                          const QString& entry, BatchReport& report);
+                          const ShownName& shown, BatchReport& report);
     // Renames the replacements written so far over their targets, once the journal that
     // holds the targets' old bytes is on the disk.
     void putReplacementsInPlace(BatchReport& report);
     void renameTo(const QString& folder, const QString& entry, const QString& name,
-                  const QString& shown, BatchReport& report);
+                  const ShownName& shown, BatchReport& report);
     // Makes the folders of relative below root that are missing, for a dummy of a file that
     // stands there in the source; false, with the file named, when one cannot be made.
-    bool makeFolders(const QString& root, const QString& relative, const QString& shown,
+    bool makeFolders(const QString& root, const QString& relative, const ShownName& shown,
                      BatchReport& report);
     void stopUnrecorded(const QString& entry, BatchReport& report);
     // The system's words for an error the program does not word itself, else empty; asked
@@ -147,6 +162,7 @@ private:
     // The sub-folder of a destination last found or made, so that its files look once.
     QString m_madeRoot;
     QString m_madeFolder;
+    RowFolders m_rowFolders;
 
     // Replacements written beside their targets and waiting for one sync of the journal.
     struct PendingReplacement {
