@@ -1,13 +1,9 @@
 #include "platform/NameFolding.h"
 
-#include "platform/FolderEntries.h"
-
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -60,24 +56,4 @@ bool canProbeWith(const char* name) {
 bool foldsNamesAt(int folderFd, unsigned long fsType, const char* entry) {
     return hasFoldingType(fsType) || hasCasefoldFlag(folderFd) ||
            (entry != nullptr && probeFolds(folderFd, entry));
-}
-
-bool foldsNames(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0) fs.f_type = 0;
-    std::string entry;
-    FolderEntries entries(fd);
-    FolderEntries::Entry read;
-    for (int looked = 0; looked < kProbedEntries && entries.next(&read); ++looked) {
-        if (canProbeWith(read.name)) {
-            entry = read.name;
-            break;
-        }
-    }
-    const bool folds = foldsNamesAt(fd, static_cast<unsigned long>(fs.f_type),
-                                    entry.empty() ? nullptr : entry.c_str());
-    ::close(fd);
-    return folds;
 }

@@ -231,16 +231,20 @@ std::optional<int> PosixFileSystem::maxNameBytes(const QString& folder) {
 }
 
 bool PosixFileSystem::foldsNames(const QString& folder) {
-    return ::foldsNames(filenametext::toBytes(folder));
+    return lookAtFolder(folder).foldsNames;
 }
 
 FolderLook PosixFileSystem::lookAtFolder(const QString& folder) {
     const int fd =
         ::open(filenametext::toBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A folder that can be passed through but not read, or none at all, is looked at piece by
-    // piece, each piece saying what it can.
-    if (fd < 0) return FileSystem::lookAtFolder(folder);
     FolderLook look;
+    // A folder that can be passed through but not read still has its identity and its file
+    // system's limit; what it folds, nobody can tell.
+    if (fd < 0) {
+        look.identity = folderIdentity(folder);
+        look.maxNameBytes = maxNameBytes(folder);
+        return look;
+    }
     struct stat st {};
     struct statfs fs {};
     if (::fstat(fd, &st) == 0)

@@ -502,7 +502,8 @@ TEST(PosixFileSystem, FoldsNamesSaysWhatTheFolderDoesWithLetterCase) {
 }
 
 // One look at a folder must tell what the four separate looks tell, of a folder with every
-// kind of entry, of one that may be passed through but not read, and of none at all.
+// kind of entry, of one that may be passed through but not read, of a link to a folder, and
+// of a file, a pipe (which must not block) and nothing at all at the path.
 TEST(PosixFileSystem, LookingAtAFolderTellsWhatEachLookTells) {
     TempFolder folder;
     folder.addFile(u"Name.txt"_s, "x");
@@ -510,11 +511,15 @@ TEST(PosixFileSystem, LookingAtAFolderTellsWhatEachLookTells) {
     QDir(folder.path()).mkdir(u"sub"_s);
     QDir(folder.path()).mkdir(u"closed"_s);
     QFile::link(folder.filePath(u"Name.txt"_s), folder.filePath(u"link"_s));
+    QFile::link(folder.filePath(u"sub"_s), folder.filePath(u"folder link"_s));
     ::chmod(QFile::encodeName(folder.filePath(u"closed"_s)).constData(), 0311);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(u"pipe"_s)).constData(), 0600), 0);
     PosixFileSystem fs;
     for (const QString& path :
          QStringList{folder.path(), folder.path() + u'/', folder.filePath(u"sub"_s),
-                     folder.filePath(u"closed"_s), folder.filePath(u"missing"_s)}) {
+                     folder.filePath(u"closed"_s), folder.filePath(u"folder link"_s),
+                     folder.filePath(u"Name.txt"_s), folder.filePath(u"pipe"_s),
+                     folder.filePath(u"missing"_s)}) {
         SCOPED_TRACE(path.toStdString());
         FolderLook look = fs.lookAtFolder(path);
         QStringList names = fs.entryNames(path);
@@ -525,7 +530,10 @@ TEST(PosixFileSystem, LookingAtAFolderTellsWhatEachLookTells) {
         EXPECT_EQ(look.foldsNames, fs.foldsNames(path));
         EXPECT_EQ(look.maxNameBytes, fs.maxNameBytes(path));
     }
-    EXPECT_EQ(fs.lookAtFolder(folder.path()).names.size(), 5);
+    EXPECT_EQ(fs.lookAtFolder(folder.path()).names.size(), 7);
+    EXPECT_EQ(fs.lookAtFolder(folder.filePath(u"folder link"_s)).identity,
+              fs.folderIdentity(folder.filePath(u"sub"_s)));
+    EXPECT_FALSE(fs.lookAtFolder(folder.filePath(u"pipe"_s)).identity);
 }
 
 TEST(FilePath, SplitsAFullPathAtItsLastSeparator) {
