@@ -92,6 +92,16 @@ void putInOrder(List& items, const std::vector<qsizetype>& order) {
     items = std::move(sorted);
 }
 
+// The names made again in their order: whatever reads the listing goes through them in that
+// order, and reads memory in sequence only if they lie in it. A folder read in hash order
+// (ext4) leaves them scattered over the heap, and every later step missing the cache.
+void putNamesInOrder(QStringList& names, const std::vector<qsizetype>& order) {
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const qsizetype i : order) sorted.append(QString(names[i].constData(), names[i].size()));
+    names = std::move(sorted);
+}
+
 }  // namespace
 
 PosixFileSystem::~PosixFileSystem() {
@@ -198,7 +208,7 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
     if (entries.error() != 0) listing.error = fromErrno(entries.error());
     if (withDetails) ::close(folderFd);
     const std::vector<qsizetype> order = caseInsensitiveOrder(listing.names);
-    putInOrder(listing.names, order);
+    putNamesInOrder(listing.names, order);
     if (withDetails) putInOrder(listing.details, order);
     if (listing.folders.size() > 1)
         putInOrder(listing.folders, caseInsensitiveOrder(listing.folders));
