@@ -202,8 +202,9 @@ private:
 
         FileError error = FileError::None;
         QList<UnreadFolder> unread;
+        SeenFolders seen;
         const QList<ListedFile> listing =
-            gatherSource(m_files, form, mode, m_dateFormats, &error, &unread);
+            gatherSource(m_files, form, mode, m_dateFormats, &error, &unread, &seen);
         // A sub-folder that cannot be read is named; the rest goes on.
         for (const UnreadFolder& folder : unread)
             standardstreams::writeMessage(
@@ -221,9 +222,10 @@ private:
 
         const StubContent content =
             stubContent(form.comment, form.media, form.options.commentFields);
-        const BatchPlan plan =
-            planTree(listing, nameOptions(form, mode), content,
-                     readDestination(m_files, destinationFolder, form.sourceFolder), m_files);
+        const BatchPlan plan = planTree(
+            listing, nameOptions(form, mode), content,
+            readDestination(m_files, destinationFolder, form.sourceFolder, std::move(seen)),
+            m_files);
         if (m_line.dryRun) return printPlan(plan, listing);
 
         StoppedRunMessages messages(m_messages, m_events, m_progress, mode);

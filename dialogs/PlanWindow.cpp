@@ -437,12 +437,14 @@ void PlanWindow::startReading(Read kind) {
          mode](const std::stop_token& stop) {
             // A file system of its own: an instance keeps the folder it listed last.
             PosixFileSystem files;
-            read->listing = gatherSource(files, values, mode, formats, &read->error, nullptr);
+            SeenFolders seen;
+            read->listing =
+                gatherSource(files, values, mode, formats, &read->error, nullptr, &seen);
             if (read->error != FileError::None) read->errorText = files.lastOtherErrorText();
             if (read->error != FileError::None || stop.stop_requested()) return;
             read->sourceIdentity = files.folderIdentity(source);
             read->destinationIdentity = files.folderIdentity(destination);
-            read->destination = readDestination(files, destination, source);
+            read->destination = readDestination(files, destination, source, std::move(seen));
             read->mediaLabel = mediaLabel(values, files);
             if (stop.stop_requested()) return;
             const FormValues used = withMediaName(values, read->mediaLabel);

@@ -481,17 +481,21 @@ public:
 
     DestinationState stateOf(const QString& folder) {
         if (folder.isEmpty()) return m_top;
-        if (!isMissing(folder)) {
-            const QString path = m_top.folder + folder;
-            if (std::optional<DestinationState> state = destinationFrom(
-                    m_files, m_files.lookAtFolder(path), path, m_top.sourceFolder + folder))
+        const QString path = m_top.folder + folder;
+        // A rename's folders, as the source's listing saw them, are not read again.
+        const auto seen = m_top.seenBelow.constFind(folder);
+        const bool wasSeen = seen != m_top.seenBelow.cend();
+        if (wasSeen || !isMissing(folder)) {
+            if (std::optional<DestinationState> state =
+                    destinationFrom(m_files, wasSeen ? *seen : m_files.lookAtFolder(path), path,
+                                    m_top.sourceFolder + folder))
                 return std::move(*state);
         }
         // Missing, the run makes it, empty and on the same file system as the top: a new
         // catalogue looks at nothing more.
         noteMissing(folder);
         DestinationState state;
-        state.folder = m_top.folder + folder;
+        state.folder = path;
         state.sourceFolder = m_top.sourceFolder + folder;
         state.foldsNames = m_top.foldsNames;
         state.maxNameBytes = m_top.maxNameBytes;

@@ -114,8 +114,9 @@ RunOutcome BatchRun::run(const BatchWindow& window) {
     }
     FileError error = FileError::None;
     QList<UnreadFolder> unread;
-    const QList<ListedFile> listing =
-        gatherSource(m_services.files, values, mode, m_services.dateFormats, &error, &unread);
+    SeenFolders seen;
+    const QList<ListedFile> listing = gatherSource(m_services.files, values, mode,
+                                                   m_services.dateFormats, &error, &unread, &seen);
     if (error != FileError::None) {
         const QString folderWord =
             mode == NameMode::Dummy ? QStringLiteral("作成元") : QStringLiteral("リネーム元");
@@ -133,7 +134,8 @@ RunOutcome BatchRun::run(const BatchWindow& window) {
                       label,
                       inputsOf(withMediaName(values, label), mode, values.sourceFolder),
                       {}};
-    Batch batch = planned(listing, followed);
+    // Plans made again later read the destination anew, as the rows run have left it.
+    Batch batch = planned(listing, followed, std::move(seen));
     batch.unread = std::move(unread);
     return startRows(batch, &followed);
 }
@@ -235,8 +237,8 @@ void BatchRun::planRest(Batch& batch, qsizetype position, Followed& followed) {
     batch = planned(listing, followed);
 }
 
-BatchRun::Batch BatchRun::planned(const QList<ListedFile>& listing,
-                                  const Followed& followed) const {
+BatchRun::Batch BatchRun::planned(const QList<ListedFile>& listing, const Followed& followed,
+                                  SeenFolders seen) const {
     Batch batch;
     batch.listing = listing;
     const PlanInputs& inputs = followed.inputs;
@@ -253,7 +255,7 @@ BatchRun::Batch BatchRun::planned(const QList<ListedFile>& listing,
         return batch;
     }
     const DestinationState destination =
-        readDestination(files, inputs.destinationText, followed.sourceFolder);
+        readDestination(files, inputs.destinationText, followed.sourceFolder, std::move(seen));
     // Nobody sees this plan: what stands at a name already held is looked at once, by the row.
     batch.plan = planTree(listing, inputs.options, batch.content, destination, files,
                           TargetLook::LeaveToRun, followed.ranTargets);

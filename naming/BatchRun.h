@@ -103,7 +103,9 @@ private:
     RunOutcome runRows(Batch& batch, Followed* followed);
     // Plans again, from the window's values, the rows of batch from position on.
     void planRest(Batch& batch, qsizetype position, Followed& followed);
-    Batch planned(const QList<ListedFile>& listing, const Followed& followed) const;
+    // seen: what the listing saw of the folders, when it was read just now (see gatherSource).
+    Batch planned(const QList<ListedFile>& listing, const Followed& followed,
+                  SeenFolders seen = {}) const;
     // A file's name as the closing message gives it, its path below the source folder, joined
     // only when a message names it.
     struct ShownName {

@@ -12,6 +12,19 @@ DestinationState readDestination(FileSystem& files, const QString& folder,
     return missing;
 }
 
+DestinationState readDestination(FileSystem& files, const QString& folder,
+                                 const QString& sourceFolder, SeenFolders seen) {
+    const QString path = withFolderSeparator(folder);
+    const auto top = seen.constFind(QString());
+    if (path != withFolderSeparator(sourceFolder) || top == seen.cend())
+        return readDestination(files, folder, sourceFolder);
+    std::optional<DestinationState> state = destinationFrom(files, *top, path, sourceFolder);
+    if (!state) return readDestination(files, folder, sourceFolder);
+    seen.erase(top);
+    state->seenBelow = std::move(seen);
+    return std::move(*state);
+}
+
 std::optional<DestinationState> destinationFrom(FileSystem& files, FolderLook look,
                                                 const QString& folder,
                                                 const QString& sourceFolder) {

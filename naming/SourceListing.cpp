@@ -12,8 +12,10 @@ QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
 }
 
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder, FileLabels& labels,
-                                FileError* listingError, QStringList* subfolders) {
-    FolderListing listing = files.listFilesWithDetails(folder);
+                                FileError* listingError, QStringList* subfolders,
+                                FolderLook* look) {
+    FolderListing listing =
+        look != nullptr ? files.listAndLookAt(folder, *look) : files.listFilesWithDetails(folder);
     if (listingError != nullptr) *listingError = listing.error;
     if (subfolders != nullptr) *subfolders = std::move(listing.folders);
 

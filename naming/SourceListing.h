@@ -4,6 +4,7 @@
 #include "platform/DateFormats.h"
 #include "platform/FileSystem.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QTypeInfo>
@@ -29,6 +30,11 @@ struct ListedFile {
 // Moved in memory as a whole when a list of them grows: a tree's walk appends 100,000 and more.
 Q_DECLARE_TYPEINFO(ListedFile, Q_RELOCATABLE_TYPE);
 
+// What a listing saw of each folder it read, by the folder's path below the source (see
+// ListedFile::folder): a rename's destination is its source, and a plan made from the listing
+// need not read each folder again.
+using SeenFolders = QHash<QString, FolderLook>;
+
 // The files of folder in the order of FileSystem::listFiles, each with the details it had as the
 // folder was read. *listingError, when given, tells why the folder could not be listed, else
 // None. Nothing stays open after it, so that the drive can be unmounted while the plan is on
@@ -37,6 +43,8 @@ QList<ListedFile> gatherListing(FileSystem& files, const QString& folder,
                                 const DateFormats& formats, FileError* listingError);
 
 // The same with labels shared over many folders, as a walk of a tree lists them; *subfolders
-// receives the folder's sub-folders (FolderListing::folders).
+// receives the folder's sub-folders (FolderListing::folders), and *look, when given, the
+// folder's look (FileSystem::lookAtFolder) from the same reading.
 QList<ListedFile> gatherListing(FileSystem& files, const QString& folder, FileLabels& labels,
-                                FileError* listingError, QStringList* subfolders);
+                                FileError* listingError, QStringList* subfolders,
+                                FolderLook* look = nullptr);

@@ -7,12 +7,13 @@ namespace {
 class TreeWalk {
 public:
     TreeWalk(FileSystem& files, QString root, const DateFormats& formats, const TreeRules& rules,
-             QList<UnreadFolder>* unread)
+             QList<UnreadFolder>* unread, SeenFolders* seen)
         : m_files(files),
           m_root(withFolderSeparator(root)),
           m_labels(formats),
           m_rules(rules),
-          m_unread(unread) {
+          m_unread(unread),
+          m_seen(seen) {
         // Whole names, in any letter case: Windows writes "$Recycle.Bin" as often as not.
         for (const QString& pattern : rules.excludedNames)
             m_excluded.append(
@@ -26,7 +27,8 @@ public:
         FileError error = FileError::None;
         const QString folder = m_root + relative;
         QStringList below;
-        QList<ListedFile> own = gatherListing(m_files, folder, m_labels, &error, &below);
+        FolderLook* look = m_seen != nullptr ? &(*m_seen)[relative] : nullptr;
+        QList<ListedFile> own = gatherListing(m_files, folder, m_labels, &error, &below, look);
         if (error != FileError::None) return error;
         for (ListedFile& file : own) {
             file.folder = relative;
@@ -60,6 +62,7 @@ private:
     FileLabels m_labels;
     const TreeRules& m_rules;
     QList<UnreadFolder>* m_unread;
+    SeenFolders* m_seen;
     QList<QRegularExpression> m_excluded;
     QList<ListedFile> m_gathered;
 };
@@ -68,8 +71,8 @@ private:
 
 QList<ListedFile> gatherTree(FileSystem& files, const QString& folder, const DateFormats& formats,
                              const TreeRules& rules, FileError* listingError,
-                             QList<UnreadFolder>* unread) {
-    TreeWalk walk(files, folder, formats, rules, unread);
+                             QList<UnreadFolder>* unread, SeenFolders* seen) {
+    TreeWalk walk(files, folder, formats, rules, unread, seen);
     const FileError error = walk.walk(QString());
     if (listingError != nullptr) *listingError = error;
     return walk.take();
@@ -77,12 +80,18 @@ QList<ListedFile> gatherTree(FileSystem& files, const QString& folder, const Dat
 
 QList<ListedFile> gatherSource(FileSystem& files, const FormValues& values, NameMode mode,
                                const DateFormats& formats, FileError* listingError,
-                               QList<UnreadFolder>* unread) {
-    if (!values.options.includeSubfolders)
-        return gatherListing(files, values.sourceFolder, formats, listingError);
+                               QList<UnreadFolder>* unread, SeenFolders* seen) {
+    if (mode != NameMode::Rename) seen = nullptr;
+    if (!values.options.includeSubfolders) {
+        if (seen == nullptr)
+            return gatherListing(files, values.sourceFolder, formats, listingError);
+        FileLabels labels(formats);
+        return gatherListing(files, values.sourceFolder, labels, listingError, nullptr,
+                             &(*seen)[QString()]);
+    }
     TreeRules rules;
     rules.excludedNames = values.options.excludedFolders;
     if (mode == NameMode::Dummy && !values.destinationFolder.isEmpty())
         rules.skipped = files.folderIdentity(values.destinationFolder);
-    return gatherTree(files, values.sourceFolder, formats, rules, listingError, unread);
+    return gatherTree(files, values.sourceFolder, formats, rules, listingError, unread, seen);
 }

@@ -147,6 +147,14 @@ public:
         return look;
     }
 
+    // listFilesWithDetails() and lookAtFolder() of one folder, for a rename, whose destination
+    // is the folder it lists; an implementation may read the folder once for both.
+    virtual FolderListing listAndLookAt(const QString& folder, FolderLook& look) {
+        FolderListing listing = listFilesWithDetails(folder);
+        look = lookAtFolder(folder);
+        return listing;
+    }
+
     // The label of the volume that holds the folder; none when it has none.
     virtual std::optional<QString> volumeLabel(const QString& folder) = 0;
 

@@ -78,6 +78,44 @@ bool isRegularFile(int folderFd, const char* name) {
     return fstatat(folderFd, name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
+// Gathers a FolderLook over the one pass that reads an open folder's entries.
+class LookGatherer {
+public:
+    LookGatherer(int fd, FolderLook& look) : m_fd(fd), m_look(look) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0)
+            look.identity = FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+        struct statfs fs {};
+        if (::fstatfs(fd, &fs) != 0) return;
+        m_type = static_cast<unsigned long>(fs.f_type);
+        if (fs.f_namelen > 0)
+            look.maxNameBytes =
+                int(std::min(long(fs.f_namelen), long(std::numeric_limits<int>::max())));
+    }
+
+    // Each entry of the pass, "." and ".." among them; returns the name's text, made once
+    // for the look and whoever else reads the pass, or a null text for those two.
+    QString see(const char* name) {
+        if (m_looked++ < kProbedEntries && m_probe.empty() && canProbeWith(name)) m_probe = name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return QString();
+        m_look.names.append(filenametext::fromBytes(name));
+        return m_look.names.last();
+    }
+
+    // After the pass: whether the folder folds names, probed with a name the pass gave.
+    void finish() {
+        m_look.foldsNames = m_look.identity &&
+                            foldsNamesAt(m_fd, m_type, m_probe.empty() ? nullptr : m_probe.c_str());
+    }
+
+private:
+    int m_fd;
+    FolderLook& m_look;
+    unsigned long m_type = 0;
+    int m_looked = 0;
+    std::string m_probe;
+};
+
 // A folder path without the separators at its end, so that "a" and "a/" compare equal.
 QStringView withoutTrailingSeparators(QStringView folder) {
     while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
@@ -165,7 +203,12 @@ FolderListing PosixFileSystem::listFilesWithDetails(const QString& folder) {
     return readFolder(folder, true);
 }
 
-FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetails) {
+FolderListing PosixFileSystem::listAndLookAt(const QString& folder, FolderLook& look) {
+    return readFolder(folder, true, &look);
+}
+
+FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetails,
+                                          FolderLook* look) {
     FolderListing listing;
     // listFiles holds its folder for the operations that follow; a listing with details is a
     // snapshot, which a walk reads thousands of times over, and holds nothing.
@@ -174,6 +217,7 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
         ::open(filenametext::toBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         listing.error = fromErrno(errno);
+        if (look != nullptr) *look = lookAtFolder(folder);
         return listing;
     }
     if (!withDetails) {
@@ -183,29 +227,36 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
     }
     struct stat own {};
     if (withDetails) ::fstat(folderFd, &own);
+    std::optional<LookGatherer> seen;
+    if (look != nullptr) seen.emplace(folderFd, *look);
     FolderEntries entries(folderFd);
     FolderEntries::Entry entry;
     while (entries.next(&entry)) {
+        const QString seenText = seen ? seen->see(entry.name) : QString();
         if (entry.name[0] == '.') continue;
+        const auto text = [&] {
+            return seenText.isNull() ? filenametext::fromBytes(entry.name) : seenText;
+        };
         if (withDetails) {
             // Looked up as the folder is read, while its entries are at hand.
             struct stat st {};
             const bool found = ::fstatat(folderFd, entry.name, &st, 0) == 0;
             if (found && S_ISREG(st.st_mode)) {
-                listing.names.append(filenametext::fromBytes(entry.name));
+                listing.names.append(text());
                 listing.details.append(detailsOf(st));
             } else if (found && S_ISDIR(st.st_mode) && st.st_dev == own.st_dev &&
                        (entry.type == DT_DIR ||
                         (entry.type == DT_UNKNOWN && !isLink(folderFd, entry.name)))) {
                 // Not a link, which the look-up followed, nor another file system.
-                listing.folders.append(filenametext::fromBytes(entry.name));
+                listing.folders.append(text());
             }
         } else if (entry.type == DT_REG || ((entry.type == DT_LNK || entry.type == DT_UNKNOWN) &&
                                             isRegularFile(folderFd, entry.name))) {
-            listing.names.append(filenametext::fromBytes(entry.name));
+            listing.names.append(text());
         }
     }
     if (entries.error() != 0) listing.error = fromErrno(entries.error());
+    if (seen) seen->finish();
     if (withDetails) ::close(folderFd);
     const std::vector<qsizetype> order = caseInsensitiveOrder(listing.names);
     putNamesInOrder(listing.names, order);
@@ -255,26 +306,11 @@ FolderLook PosixFileSystem::lookAtFolder(const QString& folder) {
         look.maxNameBytes = maxNameBytes(folder);
         return look;
     }
-    struct stat st {};
-    struct statfs fs {};
-    if (::fstat(fd, &st) == 0)
-        look.identity = FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
-    if (::fstatfs(fd, &fs) != 0)
-        fs.f_type = 0;
-    else if (fs.f_namelen > 0)
-        look.maxNameBytes =
-            int(std::min(long(fs.f_namelen), long(std::numeric_limits<int>::max())));
-    std::string probe;
+    LookGatherer seen(fd, look);
     FolderEntries entries(fd);
     FolderEntries::Entry entry;
-    for (int looked = 0; entries.next(&entry); ++looked) {
-        if (looked < kProbedEntries && probe.empty() && canProbeWith(entry.name))
-            probe = entry.name;
-        if (std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0) continue;
-        look.names.append(filenametext::fromBytes(entry.name));
-    }
-    look.foldsNames = look.identity && foldsNamesAt(fd, static_cast<unsigned long>(fs.f_type),
-                                                    probe.empty() ? nullptr : probe.c_str());
+    while (entries.next(&entry)) seen.see(entry.name);
+    seen.finish();
     ::close(fd);
     return look;
 }

@@ -21,6 +21,7 @@ public:
 
     FolderListing listFiles(const QString& folder) override;
     FolderListing listFilesWithDetails(const QString& folder) override;
+    FolderListing listAndLookAt(const QString& folder, FolderLook& look) override;
     void holdFolders() override;
     void releaseFolders() override;
     QStringList entryNames(const QString& folder) override;
@@ -61,7 +62,8 @@ private:
                           const QByteArray& content, const Replacement& how);
     // Renames a temporary file over a file, or removes it when that fails.
     static FileError renameOver(const Located& temporary, const Located& file);
-    FolderListing readFolder(const QString& folder, bool withDetails);
+    // With look, the folder's look as well, from the same pass.
+    FolderListing readFolder(const QString& folder, bool withDetails, FolderLook* look = nullptr);
     FileDetails detailsOf(const struct stat& st);
 
     // An open folder and its path, without the separators at its end.

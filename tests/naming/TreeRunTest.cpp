@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -147,6 +148,52 @@ TEST_F(TreeRunTest, RenamesStayInTheirFoldersAndUndoPutsThemBack) {
               (QStringList{u"R_a.doc="_s, u"x/"_s, u"x/R_a.doc="_s, u"x/y/"_s, u"x/y/R_a.doc="_s}));
     EXPECT_EQ(undo.run(journals.runs().first().id), RunOutcome::Complete);
     EXPECT_EQ(treeOf(source.path()), before);
+}
+
+// A rename's destination is its source: its plan takes each folder as the listing saw it,
+// reading none again, and decides every row as a plan from folders read anew does. Beside the
+// files stand a folder, a letter-case twin, a listed file and a broken link at target names.
+TEST_F(TreeRunTest, ARenamePlansFromWhatItsListingSawOfEachFolder) {
+    for (const char* path :
+         {"a.doc", "R_a.doc/keep.doc", "x/c.doc", "x/R_C.doc", "x/d.doc", "x/R_d.doc", "x/y/e.doc"})
+        addFile(source.filePath(QString::fromLatin1(path)));
+    QFile::link(source.filePath(u"nowhere"_s), source.filePath(u"x/y/R_e.doc"_s));
+    window.setMode(NameMode::Rename);
+    window.form.addHead = 1;
+    window.form.head = u"R"_s;
+    window.form.separator = u"_"_s;
+
+    struct CountingLooks : PosixFileSystem {
+        FolderLook lookAtFolder(const QString& folder) override {
+            ++looks;
+            return PosixFileSystem::lookAtFolder(folder);
+        }
+        int looks = 0;
+    } counting;
+    SeenFolders seen;
+    FileError error = FileError::None;
+    const QList<ListedFile> listing = gatherSource(counting, window.form, NameMode::Rename,
+                                                   japaneseDateFormats(), &error, nullptr, &seen);
+    ASSERT_EQ(error, FileError::None);
+    const NameOptions options = nameOptions(window.form, NameMode::Rename);
+    const BatchPlan fromListing =
+        planTree(listing, options, DummyContent(QString()),
+                 readDestination(counting, source.path(), source.path(), seen), counting);
+    EXPECT_EQ(counting.looks, 0);
+    const BatchPlan readAnew =
+        planTree(listing, options, DummyContent(QString()),
+                 readDestination(files, source.path(), source.path()), files);
+
+    ASSERT_EQ(fromListing.rows.size(), readAnew.rows.size());
+    for (size_t i = 0; i < readAnew.rows.size(); ++i) {
+        SCOPED_TRACE(listing[readAnew.rows[i].file].name.toStdString());
+        EXPECT_EQ(fromListing.rows[i].target, readAnew.rows[i].target);
+        EXPECT_EQ(fromListing.rows[i].verdict, readAnew.rows[i].verdict);
+        EXPECT_EQ(fromListing.rows[i].runs, readAnew.rows[i].runs);
+    }
+    EXPECT_EQ(fromListing.order, readAnew.order);
+    // The folder and the link, which no listing holds, block their rows.
+    EXPECT_EQ(std::count_if(readAnew.rows.begin(), readAnew.rows.end(), isProblem), 2);
 }
 
 TEST_F(TreeRunTest, TheDestinationInsideTheSourceIsLeftOut) {

@@ -529,6 +529,19 @@ TEST(PosixFileSystem, LookingAtAFolderTellsWhatEachLookTells) {
         EXPECT_EQ(look.names, names);
         EXPECT_EQ(look.foldsNames, fs.foldsNames(path));
         EXPECT_EQ(look.maxNameBytes, fs.maxNameBytes(path));
+        // A rename reads its folder once for the listing and the look: both as apart.
+        FolderLook together;
+        const FolderListing listing = fs.listAndLookAt(path, together);
+        const FolderListing alone = fs.listFilesWithDetails(path);
+        together.names.sort();
+        EXPECT_EQ(together.identity, look.identity);
+        EXPECT_EQ(together.names, look.names);
+        EXPECT_EQ(together.foldsNames, look.foldsNames);
+        EXPECT_EQ(together.maxNameBytes, look.maxNameBytes);
+        EXPECT_EQ(listing.error, alone.error);
+        EXPECT_EQ(listing.names, alone.names);
+        EXPECT_EQ(listing.folders, alone.folders);
+        EXPECT_EQ(listing.details.size(), alone.details.size());
     }
     EXPECT_EQ(fs.lookAtFolder(folder.path()).names.size(), 7);
     EXPECT_EQ(fs.lookAtFolder(folder.filePath(u"folder link"_s)).identity,
