@@ -93,13 +93,11 @@ public:
                 int(std::min(long(fs.f_namelen), long(std::numeric_limits<int>::max())));
     }
 
-    // Each entry of the pass, "." and ".." among them; returns the name's text, made once
-    // for the look and whoever else reads the pass, or a null text for those two.
-    QString see(const char* name) {
+    // Each entry of the pass, "." and ".." among them.
+    void see(const char* name) {
         if (m_looked++ < kProbedEntries && m_probe.empty() && canProbeWith(name)) m_probe = name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return QString();
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
         m_look.names.append(filenametext::fromBytes(name));
-        return m_look.names.last();
     }
 
     // After the pass: whether the folder folds names, probed with a name the pass gave.
@@ -232,27 +230,24 @@ FolderListing PosixFileSystem::readFolder(const QString& folder, bool withDetail
     FolderEntries entries(folderFd);
     FolderEntries::Entry entry;
     while (entries.next(&entry)) {
-        const QString seenText = seen ? seen->see(entry.name) : QString();
+        if (seen) seen->see(entry.name);
         if (entry.name[0] == '.') continue;
-        const auto text = [&] {
-            return seenText.isNull() ? filenametext::fromBytes(entry.name) : seenText;
-        };
         if (withDetails) {
             // Looked up as the folder is read, while its entries are at hand.
             struct stat st {};
             const bool found = ::fstatat(folderFd, entry.name, &st, 0) == 0;
             if (found && S_ISREG(st.st_mode)) {
-                listing.names.append(text());
+                listing.names.append(filenametext::fromBytes(entry.name));
                 listing.details.append(detailsOf(st));
             } else if (found && S_ISDIR(st.st_mode) && st.st_dev == own.st_dev &&
                        (entry.type == DT_DIR ||
                         (entry.type == DT_UNKNOWN && !isLink(folderFd, entry.name)))) {
                 // Not a link, which the look-up followed, nor another file system.
-                listing.folders.append(text());
+                listing.folders.append(filenametext::fromBytes(entry.name));
             }
         } else if (entry.type == DT_REG || ((entry.type == DT_LNK || entry.type == DT_UNKNOWN) &&
                                             isRegularFile(folderFd, entry.name))) {
-            listing.names.append(text());
+            listing.names.append(filenametext::fromBytes(entry.name));
         }
     }
     if (entries.error() != 0) listing.error = fromErrno(entries.error());
